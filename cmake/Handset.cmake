@@ -1,0 +1,47 @@
+# Build helpers shared by the programs, tools, tests and benchmarks of the suite.
+
+set(HANDSET_APPS_DIR ${CMAKE_BINARY_DIR}/apps)
+set(HANDSET_INSTALL_APPS_DIR ${CMAKE_INSTALL_LIBDIR}/handset)
+
+# handset_add_program(NAME SOURCES... [DATA dir]): a program of the suite, built into
+# apps/NAME/NAME with the files of DATA copied beside it, installed the same way.
+function(handset_add_program name)
+  cmake_parse_arguments(ARG "" "DATA" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE handset_common ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HANDSET_APPS_DIR}/${name})
+  install(TARGETS ${name} RUNTIME DESTINATION ${HANDSET_INSTALL_APPS_DIR}/${name})
+  if(ARG_DATA)
+    handset_copy_data(${name} ${ARG_DATA} ${HANDSET_APPS_DIR}/${name})
+    install(DIRECTORY ${ARG_DATA}/ DESTINATION ${HANDSET_INSTALL_APPS_DIR}/${name} USE_SOURCE_PERMISSIONS)
+  endif()
+endfunction()
+
+# handset_copy_data(TARGET SRC DEST): keeps DEST a copy of the files under SRC, refreshed
+# whenever one of them changes.
+function(handset_copy_data target src dest)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${src} ${src}/*)
+  set(outputs)
+  foreach(f ${files})
+    add_custom_command(OUTPUT ${dest}/${f}
+      COMMAND ${CMAKE_COMMAND} -E copy ${src}/${f} ${dest}/${f}
+      DEPENDS ${src}/${f} VERBATIM)
+    list(APPEND outputs ${dest}/${f})
+  endforeach()
+  add_custom_target(${target}_data DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_data)
+endfunction()
+
+# handset_add_test(NAME SOURCES... [LIBS ...]): a Qt Test executable run by CTest on a private
+# session bus and Qt's offscreen platform, so tests run in parallel and never see a display.
+function(handset_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE handset_common Qt6::Test ${ARG_LIBS})
+  target_compile_definitions(${name} PRIVATE
+    HANDSET_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HANDSET_BINARY_DIR="${CMAKE_BINARY_DIR}")
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
+  set_tests_properties(${name} PROPERTIES TIMEOUT 120
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
+endfunction()

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QObject>
+
+// Message names are byte strings; signatures spell them QCString so that textual
+// SIGNAL()/SLOT() connections match.
+using QCString = QByteArray;
+
+// A handset channel carried over the D-Bus session bus. Constructing one listens on the
+// channel until it is destroyed; the static functions need no listener.
+class QCopChannel : public QObject {
+    Q_OBJECT
+public:
+    explicit QCopChannel(const QCString &channel, QObject *parent = nullptr);
+    ~QCopChannel() override;
+
+    QCString channel() const { return name; }
+
+    // True while any process listens on the channel. Answered from a local mirror of the bus
+    // names, so it costs no bus round trip.
+    static bool isRegistered(const QCString &channel);
+
+    // Delivers msg to every listener of the channel, the sender's own process included.
+    // Without a bus the message is lost and false comes back.
+    static bool send(const QCString &channel, const QCString &msg);
+    static bool send(const QCString &channel, const QCString &msg, const QByteArray &data);
+
+Q_SIGNALS:
+    void received(const QCString &msg, const QByteArray &data);
+
+private:
+    QCString name;
+};
