@@ -1,5 +1,6 @@
 #include "res_icon_reader.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QHash>
 
@@ -14,6 +15,12 @@ QHash<QString, QPixmap> &loadedPictures()
 {
     static QHash<QString, QPixmap> pictures;
     return pictures;
+}
+
+// Pixmaps must not outlive the application object that made them.
+void forgetLoadedPictures()
+{
+    loadedPictures().clear();
 }
 
 QPixmap loadPicture(const QString &name)
@@ -33,8 +40,11 @@ QPixmap RES_ICON_Reader::getIcon(const QString &name, bool cache) const
     if (known != pictures.cend())
         return *known;
     const QPixmap picture = loadPicture(name);
-    if (cache && !picture.isNull())
+    if (cache && !picture.isNull()) {
+        if (pictures.isEmpty())
+            qAddPostRoutine(forgetLoadedPictures);
         pictures.insert(name, picture);
+    }
     return picture;
 }
 

@@ -14,8 +14,8 @@ namespace
 const int rowHeight = 4 * 24 + 8;
 const int nameWidth = 240;
 const int swatch = 30;
-const QColor backgrounds[] = {QColor("#ffffff"), QColor("#e9edf1"), QColor("#2f74c0"),
-                              QColor("#26303b")};
+const QColor backgrounds[] = {QColor("#ffffff"), QColor("#f4f6f7"), QColor("#1f78c8"),
+                              QColor("#2d3a44")};
 
 void drawRow(QPainter &painter, int top, const QString &name, const QPixmap &picture)
 {
