@@ -65,21 +65,9 @@ public:
 
     bool available() const { return connection.isConnected(); }
 
-    bool isRegistered(const QCString &channel) const
-    {
-        return names.contains(QCopBus::busName(channel));
-    }
+    bool isRegistered(const QCString &channel) const { return registered.contains(channel); }
 
-    QList<QCString> registeredChannels() const
-    {
-        QList<QCString> channels;
-        for (const QString &name : names) {
-            QCString channel;
-            if (QCopBus::channelOfBusName(name, &channel))
-                channels.append(channel);
-        }
-        return channels;
-    }
+    QList<QCString> registeredChannels() const { return registered.values(); }
 
     bool send(const QCString &channel, const QCString &msg, const QByteArray &data)
     {
@@ -97,22 +85,26 @@ public:
 private Q_SLOTS:
     void nameOwnerChanged(const QString &name, const QString &, const QString &newOwner)
     {
-        if (!name.startsWith(QLatin1String(busNamePrefix)))
-            return;
-        if (newOwner.isEmpty())
-            names.remove(name);
-        else
-            names.insert(name);
+        QCString channel;
+        if (QCopBus::channelOfBusName(name, &channel))
+            mirror(channel, !newOwner.isEmpty());
     }
 
 private:
     QDBusConnection connect();
+    void mirror(const QCString &channel, bool isRegistered)
+    {
+        if (isRegistered)
+            registered.insert(channel);
+        else
+            registered.remove(channel);
+    }
     void fillMirror();
     void holdName(const QCString &channel);
     void releaseName(const QCString &channel);
 
     QDBusConnection connection{QString()};
-    QSet<QString> names; // the bus names of registered channels
+    QSet<QCString> registered; // the mirror, by channel, so a question costs no encoding
     QHash<QCString, ChannelHook *> hooks;
 };
 
@@ -145,8 +137,9 @@ QDBusConnection Bus::connect()
                 "NameOwnerChanged", this, SLOT(nameOwnerChanged(QString, QString, QString)));
     const QDBusReply<QStringList> list = bus.interface()->registeredServiceNames();
     for (const QString &name : list.value()) {
-        if (name.startsWith(QLatin1String(busNamePrefix)))
-            names.insert(name);
+        QCString channel;
+        if (QCopBus::channelOfBusName(name, &channel))
+            registered.insert(channel);
     }
     return bus;
 }
@@ -206,7 +199,7 @@ void Bus::holdName(const QCString &channel)
                      qPrintable(reply.error().message()));
         return;
     }
-    names.insert(name);
+    mirror(channel, true);
 }
 
 void Bus::releaseName(const QCString &channel)
@@ -214,10 +207,7 @@ void Bus::releaseName(const QCString &channel)
     const QString name = QCopBus::busName(channel);
     connection.interface()->unregisterService(name);
     // Another process may be queued for the name and own it now.
-    if (connection.interface()->isServiceRegistered(name).value())
-        names.insert(name);
-    else
-        names.remove(name);
+    mirror(channel, connection.interface()->isServiceRegistered(name).value());
 }
 
 } // namespace
