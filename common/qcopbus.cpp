@@ -61,7 +61,7 @@ class Bus : public QObject
 public:
     static Bus *instance();
 
-    explicit Bus(QObject *parent) : QObject(parent) { connection = connect(); }
+    explicit Bus(QObject *parent) : QObject(parent) { connection = openBus(); }
 
     bool available() const { return connection.isConnected(); }
 
@@ -91,7 +91,7 @@ private Q_SLOTS:
     }
 
 private:
-    QDBusConnection connect();
+    QDBusConnection openBus();
     void mirror(const QCString &channel, bool isRegistered)
     {
         if (isRegistered)
@@ -99,7 +99,6 @@ private:
         else
             registered.remove(channel);
     }
-    void fillMirror();
     void holdName(const QCString &channel);
     void releaseName(const QCString &channel);
 
@@ -123,7 +122,7 @@ Bus *Bus::instance()
     return theBus;
 }
 
-QDBusConnection Bus::connect()
+QDBusConnection Bus::openBus()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -232,24 +231,23 @@ QString busName(const QCString &channel)
     return name;
 }
 
-bool channelOfBusName(const QString &busName, QCString *channel)
+bool channelOfBusName(const QString &name, QCString *channel)
 {
-    if (!busName.startsWith(QLatin1String(busNamePrefix)))
+    if (!name.startsWith(QLatin1String(busNamePrefix)))
         return false;
-    const QByteArray encoded = busName.mid(int(sizeof busNamePrefix) - 1).toLatin1();
+    const QByteArray encoded = name.mid(int(sizeof busNamePrefix) - 1).toLatin1();
     QCString decoded;
     for (int i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] != '_') {
+        if (encoded[i] == '_') {
+            decoded += char(encoded.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
             decoded += encoded[i];
-            continue;
         }
-        bool ok = false;
-        const int byte = encoded.mid(i + 1, 2).toInt(&ok, 16);
-        if (!ok || i + 2 >= encoded.size())
-            return false; // not a name of this form
-        decoded += char(byte);
-        i += 2;
     }
+    // Only the one spelling busName() gives is a channel's name.
+    if (busName(decoded) != name)
+        return false;
     *channel = decoded;
     return true;
 }
