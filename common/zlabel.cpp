@@ -15,7 +15,10 @@ ZLabel::ZLabel(const QString &text, QWidget *parent, const char *name, int /*fla
     : QWidget(parent), labelText(text)
 {
     setObjectName(QString::fromLatin1(name));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    // The height is what the width leaves to the text; layouts ask heightForWidth.
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     refit();
 }
 

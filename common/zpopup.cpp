@@ -42,7 +42,6 @@ ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*fl
     softKey = new ZSoftKey(nullptr, this, this);
     softKey->setClickedSlot(ZSoftKey::Left, SLOT(leftKey()));
     softKey->setClickedSlot(ZSoftKey::Right, SLOT(rightKey()));
-    softKey->setVisible(type != Waiting);
 
     timeout->setSingleShot(true);
     connect(timeout, &QTimer::timeout, this, [this] { done(0); });
@@ -95,6 +94,7 @@ void ZPopup::setVisible(bool visible)
 void ZPopup::setTitle(const QString &title)
 {
     titleText = title;
+    setWindowTitle(title);
     arrange();
     update();
 }
@@ -211,7 +211,13 @@ void ZPopup::showEvent(QShowEvent *event)
 
 bool ZPopup::hasTitleBar() const
 {
-    return !titleText.trimmed().isEmpty() || !titleIcon.isNull();
+    return !titleText.trimmed().isEmpty();
+}
+
+int ZPopup::iconColumn() const
+{
+    // Without a title the icon stands beside the text.
+    return hasTitleBar() || titleIcon.isNull() ? 0 : titleIcon.width() + BodyPadding;
 }
 
 QRect ZPopup::panelRect() const
@@ -219,9 +225,10 @@ QRect ZPopup::panelRect() const
     const int bottom = ZLook::ScreenHeight - ZLook::SoftKeyHeight - PanelGap;
     const int width = ZLook::ScreenWidth - 2 * PanelGap;
     const int titleHeight = hasTitleBar() ? ZLook::TitleHeight : 0;
-    const int bodyWidth = width - 2 * PanelInset - 2 * BodyPadding;
-    const int wanted =
-        2 * PanelInset + titleHeight + body->contentHeightFor(bodyWidth) + 2 * BodyPadding;
+    const int bodyWidth = width - 2 * PanelInset - 2 * BodyPadding - iconColumn();
+    const int bodyHeight =
+        qMax(body->contentHeightFor(bodyWidth), iconColumn() ? titleIcon.height() : 0);
+    const int wanted = 2 * PanelInset + titleHeight + bodyHeight + 2 * BodyPadding;
     const int height = qBound(ZLook::RowHeight + 2 * PanelInset, wanted, bottom - 2 * PanelGap);
     return QRect(PanelGap, bottom - height, width, height);
 }
@@ -230,8 +237,8 @@ void ZPopup::arrange()
 {
     const QRect inner = panelRect().adjusted(PanelInset, PanelInset, -PanelInset, -PanelInset);
     const int titleHeight = hasTitleBar() ? ZLook::TitleHeight : 0;
-    body->setGeometry(
-        inner.adjusted(BodyPadding, titleHeight + BodyPadding, -BodyPadding, -BodyPadding));
+    body->setGeometry(inner.adjusted(BodyPadding + iconColumn(), titleHeight + BodyPadding,
+                                     -BodyPadding, -BodyPadding));
     softKey->setGeometry(ZGlobal::getCstR().translated(-ZGlobal::origin()));
     update();
 }
@@ -248,4 +255,6 @@ void ZPopup::paintEvent(QPaintEvent *)
     if (hasTitleBar())
         ZLook::drawTitleBar(p, QRect(inner.topLeft(), QSize(inner.width(), ZLook::TitleHeight)),
                             titleText, titleIcon);
+    else if (iconColumn())
+        p.drawPixmap(inner.topLeft() + QPoint(BodyPadding, BodyPadding), titleIcon);
 }

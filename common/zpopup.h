@@ -68,6 +68,7 @@ private Q_SLOTS:
 
 private:
     bool hasTitleBar() const;
+    int iconColumn() const;
     void arrange();
     QRect panelRect() const;
 

@@ -1,6 +1,7 @@
 #include "keydriver.h"
+#include "mybasedlg.h"
 #include "zapplication.h"
-#include "zkbmainwidget.h"
+#include "zlabel.h"
 #include "zmessagedlg.h"
 #include "znummodule.h"
 #include "znumpickerdlg.h"
@@ -125,6 +126,38 @@ private Q_SLOTS:
         QCOMPARE(run.result, 0);
     }
 
+    void popupShowsItsWholeText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("long path, waiting")
+            << int(ZPopup::Waiting)
+            << "Copying...../mmc/mmca1/Музыка/песня номер один из нового альбома.mp3" << 2;
+        QTest::newRow("lines of a note")
+            << int(ZPopup::Normal)
+            << "  Size:  1953 KB.\n      Create:  2009:3:7  14:5:9\n     Changes:  2009:3:7  "
+               "14:5:9\n"
+            << 3;
+    }
+    void popupShowsItsWholeText()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        ZPopup popup(type);
+        popup.setTitle("Info  ");
+        popup.setInstructText(text);
+        execWhile(&popup, [&] {
+            const ZLabel *label = popup.findChild<ZLabel *>();
+            QVERIFY(label);
+            QCOMPARE(label->text(), text);
+            QVERIFY(label->height() >= lines * label->fontMetrics().height());
+            QCOMPARE(label->visibleRegion().boundingRect(), label->rect());
+            popup.hide();
+        });
+    }
+
     void execNeverReturnsAStaleResult()
     {
         const auto popup = makePopup("question");
@@ -184,23 +217,20 @@ private Q_SLOTS:
 
     void popupInsideARunningDialogReturnsFirst()
     {
-        ZApplication *app = ZApplication::instance();
-        ZKbMainWidget dialog;
+        MyBaseDlg dialog;
         dialog.setMainWidgetTitle("Settings");
         ZNumPickerDlg picker(2, &dialog);
         QStringList seen;
         QTimer::singleShot(0, &dialog, [&] {
             // The dialog is closed while its pop-up still asks: the pop-up answers first.
             const auto run = execWhile(&picker, [&] {
-                app->exit_loop();
+                dialog.reject();
                 press(SoftLeft);
             });
             seen << QString("picker %1").arg(run.result);
         });
-        dialog.show();
-        app->enter_loop();
-        seen << "dialog";
-        QCOMPARE(seen, (QStringList{"picker 1", "dialog"}));
+        seen << QString("dialog %1").arg(dialog.exec());
+        QCOMPARE(seen, (QStringList{"picker 1", "dialog 0"}));
     }
 
     void captureReturnsTheTypedLine_data()
