@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class IniText;
+
+// The handset's INI files: "[Group]" header lines, each followed by "Key = value" lines, UTF-8.
+//
+// Reading
+// - Blanks around "=" and at the ends of the line belong to neither key nor value, so
+//   "LanguageType = ru" and "LanguageType=ru" both give "ru". Names are case-sensitive.
+// - A key present with an empty value reads as "" (not the default); a missing file, group or
+//   key gives the default. Integers are decimal; an empty or unreadable number gives the default.
+// - Booleans read "1", "true", "yes", "on" as true and "0", "false", "no", "off" as false, in
+//   any case; anything else gives the default. They are written as "1" and "0", so a boolean
+//   also reads back as the number it stands for.
+// - When a group name appears twice, the first group is the one read and written; the later
+//   ones stay in the file untouched and unread. Within a group, the first line of a key wins the
+//   same way.
+// - Lines without "=", comments (first non-blank character "#" or ";") and keys before the
+//   first header are ignored. A line starting with "[" without "]" (or "[]") starts a nameless
+//   section whose keys belong to no group. Bytes that are not UTF-8 read as U+FFFD.
+//
+// Writing
+// - A write changes the first line of the key in place; a new key goes after the group's last
+//   key, a new group at the end of the file. Every other line is kept byte for byte.
+//   Line breaks in written text become blanks, so a value can never add lines of its own.
+// - flush() stores the writes made since the last flush: it reads the file again, applies them
+//   in their order (so changes another program made meanwhile to other keys are kept) and
+//   replaces the file atomically (a companion file written, synced and renamed over it). It
+//   does not touch the file when that changes nothing. When it cannot write, the old file stays
+//   whole, the writes stay pending and flush returns false; a file that exists but cannot be
+//   read is never overwritten.
+//
+// The path is a handset path (see handsetPath). With create true an absent file is created
+// empty at once; otherwise it is created by the first flush that has something to store.
+class ZConfig
+{
+public:
+    ZConfig(const QString &path, bool create);
+    ~ZConfig();
+    ZConfig(const ZConfig &) = delete;
+    ZConfig &operator=(const ZConfig &) = delete;
+
+    QString readEntry(const QString &group, const QString &key,
+                      const QString &def = QString()) const;
+    bool readBoolEntry(const QString &group, const QString &key, bool def = false) const;
+    int readNumEntry(const QString &group, const QString &key, int def = 0) const;
+
+    void writeEntry(const QString &group, const QString &key, const QString &value);
+    // Without it a string literal would convert to bool and pick the boolean overload.
+    void writeEntry(const QString &group, const QString &key, const char *value);
+    void writeEntry(const QString &group, const QString &key, bool value);
+    void writeEntry(const QString &group, const QString &key, int value);
+
+    // Every group name once, in the order of its first header in the file.
+    QStringList groupList() const;
+
+    bool flush();
+
+private:
+    struct Write {
+        QString group, key, value;
+    };
+
+    QString m_file;
+    std::unique_ptr<IniText> m_text;
+    QList<Write> m_pending;
+};

@@ -1,0 +1,462 @@
+#include "zconfig.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace
+{
+
+void writeFile(const QString &path, const QByteArray &data)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(data), data.size());
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+ino_t inode(const QString &path)
+{
+    struct stat st {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+} // namespace
+
+class TestZConfig : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    QString m_path;
+
+    // The file under test, holding content; a null content means no file at all.
+    QString fixture(const QByteArray &content)
+    {
+        QFile::remove(m_path);
+        if (!content.isNull())
+            writeFile(m_path, content);
+        return m_path;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        m_path = m_dir.filePath("test.cfg");
+        qputenv("EZX_ROOT", "");
+    }
+
+    void readEntry_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("blanks around =") << QByteArray("[G]\nLanguageType = ru\n") << "G"
+                                         << "LanguageType"
+                                         << "ru";
+        QTest::newRow("no blanks") << QByteArray("[G]\nLanguageType=ru") << "G"
+                                   << "LanguageType"
+                                   << "ru";
+        QTest::newRow("tabs and trailing blanks")
+            << QByteArray("[G]\n\tLanguageType\t=  ru \t\n") << "G"
+            << "LanguageType"
+            << "ru";
+        QTest::newRow("CR LF") << QByteArray("[G]\r\nK = v\r\n") << "G"
+                               << "K"
+                               << "v";
+        QTest::newRow("= in value") << QByteArray("[G]\nK = a = b\n") << "G"
+                                    << "K"
+                                    << "a = b";
+        QTest::newRow("empty value") << QByteArray("[G]\nK =\n") << "G"
+                                     << "K"
+                                     << "";
+        QTest::newRow("blanks in header") << QByteArray("  [ G ]  \nK = v") << "G"
+                                          << "K"
+                                          << "v";
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[G]\nK = v") << "G"
+                                         << "K"
+                                         << "v";
+        QTest::newRow("later group") << QByteArray("[A]\nK = 1\n[B]\nK = 2\n") << "B"
+                                     << "K"
+                                     << "2";
+        QTest::newRow("first of duplicate keys") << QByteArray("[G]\nK = 1\nK = 2\n") << "G"
+                                                 << "K"
+                                                 << "1";
+        QTest::newRow("first of duplicate groups") << QByteArray("[G]\nK = 1\n[G]\nK = 2\n") << "G"
+                                                   << "K"
+                                                   << "1";
+        QTest::newRow("key only in a later duplicate group")
+            << QByteArray("[G]\nA = 1\n[G]\nK = 2\n") << "G"
+            << "K"
+            << "default";
+        QTest::newRow("key case") << QByteArray("[G]\nk = v\n") << "G"
+                                  << "K"
+                                  << "default";
+        QTest::newRow("group case") << QByteArray("[g]\nK = v\n") << "G"
+                                    << "K"
+                                    << "default";
+        QTest::newRow("key before any group") << QByteArray("K = v\n[G]\n") << "G"
+                                              << "K"
+                                              << "default";
+        QTest::newRow("comments") << QByteArray("[G]\n# K = v\n  ; K = w\n") << "G"
+                                  << "K"
+                                  << "default";
+        QTest::newRow("missing key") << QByteArray("[G]\nOther = v\n") << "G"
+                                     << "K"
+                                     << "default";
+        QTest::newRow("missing group") << QByteArray("[H]\nK = v\n") << "G"
+                                       << "K"
+                                       << "default";
+        QTest::newRow("missing file") << QByteArray() << "G"
+                                      << "K"
+                                      << "default";
+    }
+    void readEntry()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        QFETCH(QString, expected);
+        const ZConfig config(fixture(content), false);
+        QCOMPARE(config.readEntry(group, key, "default"), expected);
+    }
+
+    void readBoolEntry_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("expected"); // -1: the default
+        QTest::newRow("1") << QByteArray("K = 1") << 1;
+        QTest::newRow("0") << QByteArray("K = 0") << 0;
+        QTest::newRow("true") << QByteArray("K = true") << 1;
+        QTest::newRow("FALSE") << QByteArray("K = FALSE") << 0;
+        QTest::newRow("Yes") << QByteArray("K=Yes") << 1;
+        QTest::newRow("no") << QByteArray("K = no") << 0;
+        QTest::newRow("on") << QByteArray("K = on") << 1;
+        QTest::newRow("Off") << QByteArray("K = Off") << 0;
+        QTest::newRow("2") << QByteArray("K = 2") << -1;
+        QTest::newRow("word") << QByteArray("K = maybe") << -1;
+        QTest::newRow("empty") << QByteArray("K =") << -1;
+        QTest::newRow("missing key") << QByteArray("L = 1") << -1;
+    }
+    void readBoolEntry()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, expected);
+        const ZConfig config(fixture("[G]\n" + line + "\n"), false);
+        QCOMPARE(config.readBoolEntry("G", "K", false), expected == -1 ? false : bool(expected));
+        QCOMPARE(config.readBoolEntry("G", "K", true), expected == -1 ? true : bool(expected));
+    }
+
+    void readNumEntry_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("number") << QByteArray("K = 42") << 42;
+        QTest::newRow("negative") << QByteArray("K=-7") << -7;
+        QTest::newRow("plus sign") << QByteArray("K = +3") << 3;
+        QTest::newRow("trailing text") << QByteArray("K = 12abc") << 77;
+        QTest::newRow("hexadecimal") << QByteArray("K = 0x10") << 77;
+        QTest::newRow("too large") << QByteArray("K = 99999999999") << 77;
+        QTest::newRow("empty") << QByteArray("K =") << 77;
+        QTest::newRow("missing key") << QByteArray("L = 1") << 77;
+    }
+    void readNumEntry()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(int, expected);
+        const ZConfig config(fixture("[G]\n" + line + "\n"), false);
+        QCOMPARE(config.readNumEntry("G", "K", 77), expected);
+    }
+
+    void groupList_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("groups");
+        QTest::newRow("file order")
+            << QByteArray("[Zeta]\nK = 1\n[Alpha]\n[Mid]\n") << QStringList{"Zeta", "Alpha", "Mid"};
+        QTest::newRow("duplicates once")
+            << QByteArray("[A]\n[B]\n[A]\n[C]\n[B]\n") << QStringList{"A", "B", "C"};
+        QTest::newRow("empty file") << QByteArray("") << QStringList();
+        QTest::newRow("missing file") << QByteArray() << QStringList();
+    }
+    void groupList()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, groups);
+        const ZConfig config(fixture(content), false);
+        QCOMPARE(config.groupList(), groups);
+    }
+
+    // Broken files read as far as they make sense and give defaults elsewhere.
+    void garbage_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("groups");
+        QTest::addColumn<QString>("value"); // of G/K
+
+        QByteArray bytes;
+        for (int i = 0; i < 4096; ++i)
+            bytes.append(char(i % 256));
+        QTest::newRow("binary") << bytes << QStringList() << "default";
+        QTest::newRow("binary inside a group") << "[G]\n" + bytes + "\nK = v\n"
+                                               << QStringList{"G"} << "v";
+        QTest::newRow("very long line") << "[G]\n" + QByteArray(1 << 20, 'x') + "\nK = v\n"
+                                        << QStringList{"G"} << "v";
+        QTest::newRow("very long group name") << "[" + QByteArray(1 << 20, 'g') + "\nK = v\n"
+                                              << QStringList() << "default";
+        QTest::newRow("missing ]") << QByteArray("[G\nK = v\n") << QStringList() << "default";
+        QTest::newRow("missing ] after a group")
+            << QByteArray("[G]\nA = 1\n[H\nK = v\n") << QStringList{"G"} << "default";
+        QTest::newRow("empty name") << QByteArray("[]\nK = v\n") << QStringList() << "default";
+        QTest::newRow("no key") << QByteArray("[G]\n= v\n  =\n") << QStringList{"G"} << "default";
+        QTest::newRow("bad UTF-8") << QByteArray("[G]\nK = a\xff\xfe") << QStringList{"G"}
+                                   << QStringLiteral(u"a\uFFFD\uFFFD");
+        QTest::newRow("NUL bytes") << QByteArray("[G]\0\nK = v\n", 11) << QStringList{"G"} << "v";
+    }
+    void garbage()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, groups);
+        QFETCH(QString, value);
+        const ZConfig config(fixture(content), false);
+        QCOMPARE(config.groupList(), groups);
+        QCOMPARE(config.readEntry("G", "K", "default"), value);
+        QCOMPARE(config.readNumEntry("G", "K", 5), 5);
+    }
+
+    void directoryAtPath()
+    {
+        const QString path = m_dir.filePath("folder.cfg");
+        QVERIFY(QDir().mkpath(path));
+        ZConfig config(path, false);
+        QCOMPARE(config.readEntry("G", "K", "default"), "default");
+        config.writeEntry("G", "K", "v");
+        QVERIFY(!config.flush());
+        QVERIFY(QFileInfo(path).isDir());
+    }
+
+    // A rewrite changes what it writes and keeps every other byte of the file.
+    void rewrite_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("writes"); // group, key, value, ...
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("foreign lines") << QByteArray("; written by hand\n"
+                                                     "\n"
+                                                     "[General]\n"
+                                                     "Lng=English.lng\n"
+                                                     "SendGoToIDLE = 0\n"
+                                                     "  # a comment = with equals\n"
+                                                     "stray line without equals\n"
+                                                     "Unknown = kept  \n"
+                                                     "\n"
+                                                     "[Task]\n"
+                                                     "FiltrProc = 1\n"
+                                                     "\xff\xfe binary\n"
+                                                     "[App]\n"
+                                                     "name0 = Files")
+                                       << QStringList{"General", "Lng",           "Russian.lng", //
+                                                      "General", "TimeInCaption", "1",           //
+                                                      "Task",    "FiltrProc",     "1",           //
+                                                      "App",     "run0",          "{1-2-3-4-5}", //
+                                                      "Font",    "ListFontSize",  "16"}
+                                       << QByteArray("; written by hand\n"
+                                                     "\n"
+                                                     "[General]\n"
+                                                     "Lng = Russian.lng\n"
+                                                     "SendGoToIDLE = 0\n"
+                                                     "  # a comment = with equals\n"
+                                                     "stray line without equals\n"
+                                                     "Unknown = kept  \n"
+                                                     "TimeInCaption = 1\n"
+                                                     "\n"
+                                                     "[Task]\n"
+                                                     "FiltrProc = 1\n"
+                                                     "\xff\xfe binary\n"
+                                                     "[App]\n"
+                                                     "name0 = Files\n"
+                                                     "run0 = {1-2-3-4-5}\n"
+                                                     "\n"
+                                                     "[Font]\n"
+                                                     "ListFontSize = 16\n");
+        QTest::newRow("CR LF") << QByteArray("[G]\r\nA = 1\r\n")
+                               << QStringList{"G", "A", "2", "G", "B", "3", "H", "C", "4"}
+                               << QByteArray("[G]\r\nA = 2\r\nB = 3\r\n\r\n[H]\r\nC = 4\r\n");
+        QTest::newRow("duplicates") << QByteArray("[A]\nK = 1\nK = 2\n[B]\n[A]\nK = 3\n")
+                                    << QStringList{"A", "K", "9", "A", "New", "x"}
+                                    << QByteArray("[A]\nK = 9\nK = 2\nNew = x\n[B]\n[A]\nK = 3\n");
+        QTest::newRow("missing file")
+            << QByteArray() << QStringList{"G", "K", "v"} << QByteArray("[G]\nK = v\n");
+        QTest::newRow("line breaks in a value")
+            << QByteArray("[G]\n") << QStringList{"G", "K", "x\n[Evil]\r\nk = v"}
+            << QByteArray("[G]\nK = x [Evil]  k = v\n");
+    }
+    void rewrite()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, writes);
+        QFETCH(QByteArray, after);
+        ZConfig config(fixture(before), false);
+        for (int i = 0; i + 2 < writes.size(); i += 3)
+            config.writeEntry(writes[i], writes[i + 1], writes[i + 2]);
+        QVERIFY(config.flush());
+        QCOMPARE(fileBytes(m_path), after);
+    }
+
+    void writtenValuesReadBack()
+    {
+        ZConfig config(fixture("[Key]\nKillByC = 1\n"), false);
+        config.writeEntry("Key", "KillByC", false);
+        config.writeEntry("Key", "ShowInfoByGreen", true);
+        config.writeEntry("Font", "PanelColor_R", 255);
+        config.writeEntry("Font", "Offset", -12);
+        config.writeEntry("General", "Lng", "Chinese.lng");
+        config.writeEntry("General", "Lng", QString("English.lng"));
+
+        const auto check = [](const ZConfig &c) {
+            QCOMPARE(c.readBoolEntry("Key", "KillByC", true), false);
+            QCOMPARE(c.readBoolEntry("Key", "ShowInfoByGreen", false), true);
+            QCOMPARE(c.readNumEntry("Key", "ShowInfoByGreen", 7), 1);
+            QCOMPARE(c.readNumEntry("Font", "PanelColor_R", 0), 255);
+            QCOMPARE(c.readNumEntry("Font", "Offset", 0), -12);
+            QCOMPARE(c.readEntry("General", "Lng"), "English.lng");
+            QCOMPARE(c.groupList(), (QStringList{"Key", "Font", "General"}));
+        };
+        check(config);
+        QVERIFY(config.flush());
+        check(ZConfig(m_path, false));
+    }
+
+    void utf8_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("Cyrillic") << QStringLiteral(u"Диспетчер задач");
+        QTest::newRow("Chinese") << QStringLiteral(u"任务管理器");
+    }
+    void utf8()
+    {
+        QFETCH(QString, text);
+        const QByteArray line = "Name = " + text.toUtf8() + "\n";
+        {
+            const ZConfig config(fixture("[" + text.toUtf8() + "]\n" + line), false);
+            QCOMPARE(config.groupList(), QStringList{text});
+            QCOMPARE(config.readEntry(text, "Name"), text);
+        }
+        ZConfig config(fixture("[G]\n"), false);
+        config.writeEntry("G", "Name", text);
+        QVERIFY(config.flush());
+        QCOMPARE(fileBytes(m_path), "[G]\n" + line);
+    }
+
+    // Nothing to store: the file keeps its inode (a rewrite would rename a new file over it).
+    void flushWithoutChangeLeavesFile()
+    {
+        const QString path = fixture("[G]\nK = v\nB = 1\n");
+        const ino_t before = inode(path);
+        {
+            ZConfig config(path, false);
+            QVERIFY(config.flush());
+            config.writeEntry("G", "K", "v");
+            config.writeEntry("G", "B", true);
+            QVERIFY(config.flush());
+        }
+        QCOMPARE(inode(path), before);
+        QCOMPARE(fileBytes(path), "[G]\nK = v\nB = 1\n");
+
+        ZConfig absent(fixture(QByteArray()), false);
+        QVERIFY(absent.flush());
+        QVERIFY(!QFile::exists(m_path));
+    }
+
+    void create()
+    {
+        fixture(QByteArray());
+        {
+            ZConfig config(m_path, false);
+        }
+        QVERIFY(!QFile::exists(m_path));
+        {
+            ZConfig config(m_path, true);
+        }
+        QVERIFY(QFile::exists(m_path));
+        QCOMPARE(fileBytes(m_path), QByteArray());
+    }
+
+    // Two objects on one file: each flush stores its own writes on top of the other's.
+    void flushKeepsChangesOfOtherWriters()
+    {
+        fixture("[App]\nname0 = a\n");
+        ZConfig settings(m_path, false);
+        ZConfig favourites(m_path, false);
+        favourites.writeEntry("App", "name1", "b");
+        QVERIFY(favourites.flush());
+        settings.writeEntry("Font", "ListFontSize", 16);
+        QVERIFY(settings.flush());
+        QCOMPARE(fileBytes(m_path), "[App]\nname0 = a\nname1 = b\n\n[Font]\nListFontSize = 16\n");
+        QCOMPARE(settings.readEntry("App", "name1"), "b");
+    }
+
+    void flushThatCannotCreate_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::newRow("parent is a file") << "file/test.cfg";
+        QTest::newRow("under /proc") << "/proc/self/test.cfg";
+    }
+    void flushThatCannotCreate()
+    {
+        QFETCH(QString, path);
+        writeFile(m_dir.filePath("file"), "not a folder");
+        if (!path.startsWith('/'))
+            path = m_dir.filePath(path);
+        ZConfig config(path, false);
+        config.writeEntry("G", "K", "v");
+        QVERIFY(!config.flush());
+        QVERIFY(!QFile::exists(path));
+        QCOMPARE(config.readEntry("G", "K"), "v");
+    }
+
+    // A full disk, real for root too: a file size limit makes the write of the companion fail.
+    void flushThatCannotWriteKeepsOldFile()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("kx.cfg");
+        const QByteArray old = "# old\n[General]\nLng = English.lng\n";
+        writeFile(path, old);
+        ZConfig config(path, false);
+        config.writeEntry("Task", "FiltrProcList", QString(8192, QLatin1Char('!')));
+
+        rlimit saved{};
+        QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = saved;
+        small.rlim_cur = 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool flushed = config.flush();
+        setrlimit(RLIMIT_FSIZE, &saved);
+        std::signal(SIGXFSZ, oldHandler);
+
+        QVERIFY(!flushed);
+        QCOMPARE(fileBytes(path), old);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kx.cfg"});
+
+        QVERIFY(config.flush());
+        QCOMPARE(ZConfig(path, false).readEntry("Task", "FiltrProcList").size(), 8192);
+        QCOMPARE(ZConfig(path, false).readEntry("General", "Lng"), "English.lng");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestZConfig)
+#include "test_zconfig.moc"
