@@ -1,9 +1,12 @@
+#include "handsetroot.h"
 #include "zconfig.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -455,6 +458,32 @@ private Q_SLOTS:
         QVERIFY(config.flush());
         QCOMPARE(ZConfig(path, false).readEntry("Task", "FiltrProcList").size(), 8192);
         QCOMPARE(ZConfig(path, false).readEntry("General", "Lng"), "English.lng");
+    }
+
+    // The shipped tree serves what the programs read from it.
+    void sampleHandsetTree()
+    {
+        qputenv("EZX_ROOT", HANDSET_SOURCE_DIR "/data/handset");
+        const QString system = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
+        QCOMPARE(ZConfig(system, false).readEntry("SYS_SYSTEM_SET", "LanguageType"), "en-us");
+        QVERIFY(fileBytes(handsetPath(system)).contains("\nLanguageType = en-us\n"));
+
+        const ZConfig registry("/usr/data_resource/preloadapps/SysRegistry", false);
+        QStringList programs;
+        for (const QString &group : registry.groupList()) {
+            const QString exec = registry.readEntry(group, "Exec");
+            programs.append(exec);
+            QVERIFY(!QUuid::fromString(registry.readEntry(group, "AppID")).isNull());
+            QVERIFY(!registry.readEntry(group, "Name").isEmpty());
+            QCOMPARE(registry.readNumEntry(group, "AppType", -1), 0);
+            QCOMPARE(registry.readEntry(group, "Directory"), "/usr/SYSqtapp/" + exec);
+            for (const char *key : {"SimpleIcon", "Icon", "BigIcon"}) {
+                const QString icon = registry.readEntry(group, key);
+                QVERIFY2(icon.isEmpty() || QFileInfo(handsetPath(icon)).isFile(), qPrintable(icon));
+            }
+        }
+        QCOMPARE(programs, (QStringList{"kestrel", "filer", "corvid", "powermenu"}));
+        qputenv("EZX_ROOT", "");
     }
 };
 

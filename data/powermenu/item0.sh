@@ -1,0 +1,4 @@
+#!/bin/sh
+# Flash mode: restart the handset into its boot loader, ready to take new firmware.
+. "$(dirname "$0")/action.sh"
+carry_out "flash mode" reboot bootloader

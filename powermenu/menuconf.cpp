@@ -1,0 +1,88 @@
+#include "menuconf.h"
+
+#include <QByteArray>
+#include <QFile>
+
+#include <climits>
+#include <cstring>
+
+namespace
+{
+
+constexpr int pieceLength = 49;
+constexpr int valueLength = 19;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The base-10 number at the start of text after blanks, with an optional sign; 0 when there
+// is none. Values beyond int are held at its limits.
+int leadingDecimal(const QByteArray &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && isBlank(text[i]))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            break;
+    }
+    if (negative)
+        value = -value;
+    if (value > INT_MAX)
+        return INT_MAX;
+    if (value < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(value);
+}
+
+} // namespace
+
+int getintformini(QFile &file, const char *key)
+{
+    const qsizetype keyLength = qsizetype(std::strlen(key));
+    QByteArray value;
+    file.seek(0);
+    char piece[pieceLength + 1];
+    qint64 length;
+    while ((length = file.readLine(piece, sizeof piece)) > 0) {
+        const QByteArray line(piece, qsizetype(length));
+        if (line.startsWith('#'))
+            continue;
+        const qsizetype at = line.indexOf(key);
+        if (at < 0)
+            continue;
+        // The one character after the key, normally "=", is skipped whatever it is.
+        value = line.mid(at + keyLength + 1, valueLength);
+        break;
+    }
+    return leadingDecimal(value);
+}
+
+MenuConf ini_soft()
+{
+    MenuConf conf;
+    QFile file(QStringLiteral("conf.ini"));
+    if (!file.open(QIODevice::ReadOnly))
+        return conf;
+    conf.icon0_y = getintformini(file, "icon0_y");
+    conf.icon1_y = getintformini(file, "icon1_y");
+    conf.width0 = getintformini(file, "width0");
+    conf.width1 = getintformini(file, "width1");
+    conf.height0 = getintformini(file, "height0");
+    conf.height1 = getintformini(file, "height1");
+    conf.reflash_x = getintformini(file, "reflash_x");
+    conf.shut_x = getintformini(file, "shut_x");
+    conf.reboot_x = getintformini(file, "reboot_x");
+    conf.cancel_x = getintformini(file, "cancel_x");
+    conf.start_x = getintformini(file, "start_x");
+    conf.start_y = getintformini(file, "start_y");
+    conf.line_color = getintformini(file, "line_color");
+    return conf;
+}
