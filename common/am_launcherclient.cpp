@@ -3,6 +3,7 @@
 #include "qcopchannel.h"
 
 #include <QDataStream>
+#include <QIODevice>
 
 void AM_LauncherClient::openDocument(const QString &path, const QString &mimeType, bool)
 {

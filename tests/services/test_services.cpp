@@ -36,14 +36,16 @@ const char sleeperScript[] = "#!/bin/sh\n"
 QByteArray block(const QUuid &id)
 {
     QByteArray data;
-    QDataStream(&data, QIODevice::WriteOnly) << id;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << id;
     return data;
 }
 
 QByteArray block(qint32 number)
 {
     QByteArray data;
-    QDataStream(&data, QIODevice::WriteOnly) << number;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << number;
     return data;
 }
 
@@ -133,6 +135,9 @@ void TestServices::cleanup()
     if (services) {
         services->terminate();
         services->waitForFinished();
+        // So that the next test's wait for the services sees the new ones.
+        QTRY_VERIFY(!QCopChannel::isRegistered("EZX/System") &&
+                    !QCopChannel::isRegistered("/AM/Launcher"));
     }
     delete services;
     services = nullptr;
@@ -286,7 +291,8 @@ void TestServices::recordsRequestsItCannotServe_data()
     const QString open = QString::fromLatin1(AM_LauncherClient::openDocumentMessage);
     auto document = [](const QString &path, const QString &mimeType) {
         QByteArray data;
-        QDataStream(&data, QIODevice::WriteOnly) << path << mimeType;
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out << path << mimeType;
         return data;
     };
     QTest::newRow("document type without application")

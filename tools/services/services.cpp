@@ -71,7 +71,8 @@ void HandsetServices::returnToIdle(const QByteArray &data)
         return;
     }
     QByteArray forward;
-    QDataStream(&forward, QIODevice::WriteOnly) << code;
+    QDataStream out(&forward, QIODevice::WriteOnly);
+    out << code;
     QStringList reached;
     for (const QCString &channel : QCopChannel::registeredChannels()) {
         if (!channel.startsWith(applicationPrefix))
