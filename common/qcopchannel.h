@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QObject>
 
 // Message names are byte strings; signatures spell them QCString so that textual
@@ -9,7 +10,8 @@ using QCString = QByteArray;
 
 // A handset channel carried over the D-Bus session bus. Constructing one listens on the
 // channel until it is destroyed; the static functions need no listener.
-class QCopChannel : public QObject {
+class QCopChannel : public QObject
+{
     Q_OBJECT
 public:
     explicit QCopChannel(const QCString &channel, QObject *parent = nullptr);
@@ -20,6 +22,8 @@ public:
     // True while any process listens on the channel. Answered from a local mirror of the bus
     // names, so it costs no bus round trip.
     static bool isRegistered(const QCString &channel);
+    // The channels registered now, from the same mirror.
+    static QList<QCString> registeredChannels();
 
     // Delivers msg to every listener of the channel, the sender's own process included.
     // Without a bus the message is lost and false comes back.

@@ -26,9 +26,10 @@ class IniText;
 //   section whose keys belong to no group. Bytes that are not UTF-8 read as U+FFFD.
 //
 // Writing
-// - A write changes the first line of the key in place; a new key goes after the group's last
-//   key, a new group at the end of the file. Every other line is kept byte for byte.
-//   Line breaks in written text become blanks, so a value can never add lines of its own.
+// - A new value replaces the key's first line with "Key = value"; a new key goes after the
+//   group's last key, a new group (after a blank line) at the end of the file. Every other line
+//   is kept byte for byte. Line breaks in written text become blanks, so a value can never add
+//   lines of its own; blanks at the ends of a value do not survive a reading.
 // - flush() stores the writes made since the last flush: it reads the file again, applies them
 //   in their order (so changes another program made meanwhile to other keys are kept) and
 //   replaces the file atomically (a companion file written, synced and renamed over it). It

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "qcopchannel.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+
+// What QCopChannel stands on: the session bus connection of the process, the mirror of the
+// channels' bus names and, per channel, the one bus subscription its listeners share.
+namespace QCopBus
+{
+
+// The well-known bus name of a channel and, for names of that form, the channel back.
+QString busName(const QCString &channel);
+bool channelOfBusName(const QString &busName, QCString *channel);
+
+// Connects to the session bus and fills the mirror, once per process; false without a bus.
+bool start();
+
+bool isRegistered(const QCString &channel);
+QList<QCString> registeredChannels();
+bool send(const QCString &channel, const QCString &msg, const QByteArray &data);
+
+// Delivery of a channel's messages to an object with a received(QCString, QByteArray) signal.
+// A listener also holds the channel's bus name; a watcher only hears.
+enum Role { Listener, Watcher };
+void attach(QObject *receiver, const QCString &channel, Role role);
+void detach(QObject *receiver, const QCString &channel, Role role);
+
+} // namespace QCopBus
+
+// Hears a channel's messages without holding it, so watching a channel never poses as its
+// server. For tools; programs listen with QCopChannel.
+class QCopWatch : public QObject
+{
+    Q_OBJECT
+public:
+    explicit QCopWatch(const QCString &channel, QObject *parent = nullptr);
+    ~QCopWatch() override;
+
+Q_SIGNALS:
+    void received(const QCString &msg, const QByteArray &data);
+
+private:
+    QCString name;
+};

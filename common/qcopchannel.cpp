@@ -1,0 +1,33 @@
+#include "qcopchannel.h"
+
+#include "qcopbus.h"
+
+QCopChannel::QCopChannel(const QCString &channel, QObject *parent) : QObject(parent), name(channel)
+{
+    QCopBus::attach(this, name, QCopBus::Listener);
+}
+
+QCopChannel::~QCopChannel()
+{
+    QCopBus::detach(this, name, QCopBus::Listener);
+}
+
+bool QCopChannel::isRegistered(const QCString &channel)
+{
+    return QCopBus::isRegistered(channel);
+}
+
+QList<QCString> QCopChannel::registeredChannels()
+{
+    return QCopBus::registeredChannels();
+}
+
+bool QCopChannel::send(const QCString &channel, const QCString &msg)
+{
+    return QCopBus::send(channel, msg, QByteArray());
+}
+
+bool QCopChannel::send(const QCString &channel, const QCString &msg, const QByteArray &data)
+{
+    return QCopBus::send(channel, msg, data);
+}

@@ -1,0 +1,141 @@
+#include "zapplication.h"
+
+#include "handsetkeys.h"
+#include "qcopbus.h"
+
+#include <QDataStream>
+#include <QEventLoop>
+#include <QKeyEvent>
+#include <QWidget>
+
+#include <unistd.h>
+
+namespace
+{
+
+const QCString hardKeyChannel = "/hardkey/bc";
+
+// The same key event with the handset's key code in place of Qt's.
+class HandsetKeyEvent : public QKeyEvent
+{
+public:
+    HandsetKeyEvent(const QKeyEvent &event, int handsetKey) : QKeyEvent(event)
+    {
+        m_key = handsetKey;
+    }
+};
+
+bool isKeyEvent(const QEvent *event)
+{
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+           event->type() == QEvent::ShortcutOverride;
+}
+
+// The side key is no key event on the handset: it is broadcast on the hard-key channel.
+void broadcastSideKey(const QKeyEvent *event)
+{
+    if (event->isAutoRepeat() || event->type() == QEvent::ShortcutOverride)
+        return;
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << qint32(HandsetKey::Side) << qint32(event->type() == QEvent::KeyPress ? 1 : 0);
+    QCopChannel::send(hardKeyChannel, "keyMsg(int,int)", data);
+}
+
+} // namespace
+
+ZApplication::ZApplication(int &argc, char **argv, Type type) : QApplication(argc, argv)
+{
+    // Programs test channels (single instance, process scans) right after this: fill the
+    // mirror of the bus names now.
+    QCopBus::start();
+    if (type == GuiClient) {
+        appChannel = new QCopChannel(channelName(), this);
+        connect(appChannel, SIGNAL(received(QCString, QByteArray)), this,
+                SLOT(appMessage(QCString, QByteArray)));
+    }
+    // Toolkit services that need the application object are installed below.
+}
+
+ZApplication::~ZApplication() = default;
+
+ZApplication *ZApplication::instance()
+{
+    return qobject_cast<ZApplication *>(QCoreApplication::instance());
+}
+
+void ZApplication::enter_loop()
+{
+    QEventLoop loop;
+    loops.append(&loop);
+    loop.exec();
+    loops.removeOne(&loop);
+}
+
+void ZApplication::exit_loop()
+{
+    if (!loops.isEmpty())
+        loops.last()->exit();
+}
+
+int ZApplication::loopLevel() const
+{
+    return int(loops.size());
+}
+
+QWidget *ZApplication::mainWidget() const
+{
+    return main;
+}
+
+void ZApplication::setMainWidget(QWidget *widget)
+{
+    if (main)
+        disconnect(main, &QObject::destroyed, this, nullptr);
+    main = widget;
+    if (main)
+        connect(main, &QObject::destroyed, this, [this] { main = nullptr; });
+}
+
+QCString ZApplication::channelName() const
+{
+    return "EZX/Application/" + QCString::number(getpid());
+}
+
+bool ZApplication::notify(QObject *receiver, QEvent *event)
+{
+    if (!isKeyEvent(event))
+        return QApplication::notify(receiver, event);
+    auto *key = static_cast<QKeyEvent *>(event);
+    const int code = HandsetKey::fromQtKey(key->key());
+    if (code == HandsetKey::Side) {
+        broadcastSideKey(key);
+        return true;
+    }
+    if (code == key->key())
+        return QApplication::notify(receiver, event);
+    HandsetKeyEvent translated(*key, code);
+    const bool handled = QApplication::notify(receiver, &translated);
+    event->setAccepted(translated.isAccepted());
+    return handled;
+}
+
+void ZApplication::appMessage(const QCString &msg, const QByteArray &data)
+{
+    if (msg == "raise()") {
+        emit signalRaise();
+        if (main) {
+            main->show();
+            main->raise();
+            main->activateWindow();
+        }
+    } else if (msg == "quickQuit()") {
+        quit();
+    } else if (msg == "returnToIdle(int)") {
+        QDataStream in(data);
+        qint32 code = 0;
+        in >> code;
+        if (in.status() == QDataStream::Ok)
+            emit askReturnToIdle(code);
+    }
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QVector>
+
+class ZListBox;
+
+// The cells of a row, parsed from a layout string: "%I" an icon, "%M" a text, "%C" a check
+// box, each optionally with a width in pixels before or after the letter ("%16I", "%I24",
+// "%M235"). Parsed once per distinct string and shared by every row that uses it.
+struct ZListLayout {
+    enum Kind { Icon, Text, Check };
+    struct Cell {
+        Kind kind;
+        int width; // 0: the default for its kind (icons, checks) or the rest of the row (text)
+    };
+    QVector<Cell> cells;
+    bool hasCheck = false;
+
+    static const ZListLayout *get(const QString &layout);
+};
+
+// One row's data: a pixmap and a text per sub-item (indexed like the layout's cells), the check
+// mark, and one unsigned word the program keeps with the row.
+class ZListItem
+{
+public:
+    explicit ZListItem(const QString &layout = QString());
+    virtual ~ZListItem();
+    ZListItem(const ZListItem &) = delete;
+    ZListItem &operator=(const ZListItem &) = delete;
+
+    // The pixmap setter: the picture shown in the icon cell at index.
+    void setPixmap(int index, const QPixmap &pixmap);
+    QPixmap getPixmap(int index) const;
+    // Gives the sub-item at index its text (and a picture, when one is passed). elide is
+    // accepted for the handset's calls; long texts are always elided to fit their cell.
+    void appendSubItem(int index, const QString &text, bool elide = false,
+                       const QPixmap *pixmap = nullptr);
+    void setSubItem(int index, const QString &text);
+    QString getSubItemText(int index) const;
+
+    void setReservedData(unsigned int data) { reserved = data; }
+    unsigned int getReservedData() const { return reserved; }
+
+    bool isChecked() const { return checked; }
+    void setChecked(bool on);
+    // A row that is not selectable is skipped by the cursor (a separator row).
+    void setSelectable(bool on) { selectableRow = on; }
+    bool isSelectable() const { return selectableRow; }
+
+    // The row's own layout string; empty means the list's.
+    QString layoutString() const { return layoutText; }
+
+protected:
+    virtual void changed() {}
+
+private:
+    friend class ZListBox;
+    struct SubItem {
+        QString text;
+        QPixmap pixmap;
+    };
+    SubItem &sub(int index);
+
+    QString layoutText;
+    QVector<SubItem> subs;
+    unsigned int reserved = 0;
+    bool checked = false;
+    bool selectableRow = true;
+};
+
+// A row of a ZListBox. Created with its list, then inserted with ZListBox::insertItem; the
+// list owns it from then on.
+class ZListBoxItem : public ZListItem
+{
+public:
+    explicit ZListBoxItem(ZListBox *listBox, const QString &layout = QString());
+    ZListBox *listBox() const { return box; }
+
+protected:
+    void changed() override;
+
+private:
+    ZListBox *box;
+};
+
+// A row of a settings-style list; the same row with the handset's settings skin.
+class ZSettingItem : public ZListBoxItem
+{
+public:
+    explicit ZSettingItem(ZListBox *listBox, const QString &layout = QString(), int type = 0);
+    int type() const { return itemType; }
+
+private:
+    int itemType;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+class QApplication;
+class QPainter;
+class QPixmap;
+
+// The handset look in one place: colours, fonts, sizes and the painting of the parts every
+// screen shares. Widgets of the toolkit paint through these, never through Qt's style.
+namespace ZLook
+{
+
+// Sizes in pixels.
+constexpr int ScreenWidth = 320;
+constexpr int ScreenHeight = 240;
+constexpr int TitleHeight = 22;
+constexpr int SoftKeyHeight = 24;
+constexpr int RowHeight = 22;
+constexpr int IconCell = 19;
+constexpr int CheckCell = 20;
+constexpr int TabBarHeight = 26;
+constexpr int InfoAreaHeight = 30;
+constexpr int MenuRowHeight = 22;
+constexpr int Margin = 4;
+
+// Colours.
+QColor background();
+QColor text();
+QColor dimText();
+QColor accent();
+QColor accentText();
+QColor barTop();
+QColor barBottom();
+QColor barText();
+QColor line();
+
+// Fonts: DejaVu Sans with CJK fallbacks so Latin, Cyrillic and Chinese texts all render.
+QFont font(int pixelSize = 13, bool bold = false);
+QFont titleFont();
+QFont softKeyFont();
+
+// Makes the look the application's default: font, palette, and a plain style for any stock Qt
+// widget a screen may still hold. Idempotent.
+void applyTo(QApplication *app);
+
+// Painting helpers; every rectangle is the exact area painted.
+void drawTitleBar(QPainter &p, const QRect &r, const QString &title, const QPixmap &icon);
+void drawSoftKeyBar(QPainter &p, const QRect &r, const QString &left, const QString &right);
+void drawHighlight(QPainter &p, const QRect &r);
+void drawCheckBox(QPainter &p, const QRect &cell, bool checked, bool onHighlight);
+// A small right-pointing arrow (sub-menu, enterable row) centred in cell.
+void drawArrow(QPainter &p, const QRect &cell, const QColor &color);
+void drawSeparator(QPainter &p, int x1, int x2, int y);
+// Darkens everything in screen, then paints a raised panel at panel; returns the panel's
+// inner area.
+QRect drawPopupPanel(QPainter &p, const QRect &screen, const QRect &panel);
+void drawMenuPanel(QPainter &p, const QRect &r);
+// Text elided at the right to fit r, vertically centred.
+void drawElidedText(QPainter &p, const QRect &r, const QString &text, int align = 0);
+
+} // namespace ZLook

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <QList>
+#include <QPixmap>
+#include <QPointer>
+#include <QWidget>
+
+// An options menu: rises from the soft-key bar over the content of its window, one item per
+// row with an optional icon, separators as thin lines, sub-menus marked with an arrow. Up and
+// Down move, Return (or the left soft key, through the soft-key bar) chooses, Right opens a
+// sub-menu, Left closes one. Choosing an item closes the menus and then calls its slot.
+class ZOptionsMenu : public QWidget
+{
+    Q_OBJECT
+public:
+    // rect is the screen area the menu may cover (global coordinates); widgetClass selects a
+    // skin on the handset and has one look here.
+    explicit ZOptionsMenu(const QRect &rect, QWidget *parent = nullptr, int flags = 0,
+                          int widgetClass = 55);
+    ~ZOptionsMenu() override;
+
+    // Each insert returns the item's identifier: id when it is not -1, otherwise a fresh one.
+    // index -1 or past the end appends. member is a SLOT(...) of receiver without arguments.
+    int insertItem(const QString &text, const QPixmap *icon, QObject *receiver, const char *member,
+                   bool enabled = true, int id = -1, int index = -1);
+    int insertItem(const QString &text, ZOptionsMenu *subMenu, const QPixmap *icon = nullptr,
+                   bool enabled = true, int id = -1, int index = -1);
+    int insertSeparator(int id = -1, int index = -1);
+    void connectItem(int id, QObject *receiver, const char *member);
+    void clear();
+
+    int count() const { return int(items.size()); }
+    QString text(int id) const;
+    // Space between an item's icon and its text.
+    void setItemSpacing(int pixels);
+
+    void popup();
+    bool isOpen() const { return isVisible(); }
+    // Chooses the highlighted item of the innermost open menu.
+    void activateCurrent();
+    // Closes the innermost open sub-menu, or this menu when none is open.
+    void back();
+
+Q_SIGNALS:
+    void activated(int id);
+    void opened();
+    void closed();
+
+protected:
+    void paintEvent(QPaintEvent *) override;
+    void keyPressEvent(QKeyEvent *e) override;
+    void mousePressEvent(QMouseEvent *e) override;
+    void hideEvent(QHideEvent *) override;
+
+private:
+    struct Item {
+        int id = 0;
+        QString text;
+        QPixmap icon;
+        QPointer<QObject> receiver;
+        QByteArray member;
+        QPointer<ZOptionsMenu> subMenu;
+        bool enabled = true;
+        bool separator = false;
+    };
+    int insert(Item item, int index);
+    int itemHeight(const Item &item) const;
+    int itemTop(int index) const;
+    int contentHeight() const;
+    bool selectable(int index) const;
+    void moveCurrent(int step);
+    void choose(int index);
+    void closeAll();
+    void placeIn(QWidget *window);
+    void ensureCurrentVisible();
+    ZOptionsMenu *innermost();
+
+    QList<Item> items;
+    QRect area;
+    int current = -1;
+    int scroll = 0;
+    int nextId = 0;
+    int spacing = 4;
+    QPointer<ZOptionsMenu> openSub;
+    QPointer<ZOptionsMenu> parentMenu;
+    QPointer<QWidget> focusBefore;
+};

@@ -1,0 +1,205 @@
+#include "../channels/qcoptool.h"
+#include "handsetkeys.h"
+#include "zapplication.h"
+
+#include <QDataStream>
+#include <QIODevice>
+#include <QKeyEvent>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace
+{
+
+// Records the key codes of the key events an event filter of a program would see.
+class KeyRecorder : public QObject
+{
+public:
+    QList<int> pressed, released;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::KeyPress)
+            pressed << static_cast<QKeyEvent *>(event)->key();
+        else if (event->type() == QEvent::KeyRelease)
+            released << static_cast<QKeyEvent *>(event)->key();
+        return false;
+    }
+};
+
+QPair<qint32, qint32> twoInts(const QByteArray &data)
+{
+    QDataStream in(data);
+    qint32 a = 0, b = 0;
+    in >> a >> b;
+    return {a, b};
+}
+
+} // namespace
+
+class TestZApplication : public QObject
+{
+    Q_OBJECT
+private:
+    ZApplication *app = ZApplication::instance();
+
+    void sendToApp(const QStringList &messageAndArgs)
+    {
+        const QcopResult r =
+            runQcop(QStringList{"send", QString::fromUtf8(app->channelName())} + messageAndArgs);
+        QCOMPARE(r.exitCode, 0);
+    }
+
+private Q_SLOTS:
+    void listensOnItsChannelFromTheStart()
+    {
+        QVERIFY(app);
+        QCOMPARE(app->channelName(),
+                 "EZX/Application/" + QByteArray::number(QCoreApplication::applicationPid()));
+        QVERIFY(QCopChannel::isRegistered(app->channelName()));
+        const QcopResult r = runQcop({"registered", QString::fromUtf8(app->channelName())});
+        QCOMPARE(r.out, QByteArray("yes\n"));
+    }
+
+    void exitLoopEndsOnlyTheInnermost_data()
+    {
+        QTest::addColumn<int>("exitCalls");
+        QTest::newRow("once") << 1;
+        QTest::newRow("twice in one event") << 2;
+    }
+    void exitLoopEndsOnlyTheInnermost()
+    {
+        QFETCH(int, exitCalls);
+        QStringList trace;
+        QTimer::singleShot(0, app, [&] {
+            QTimer::singleShot(0, app, [&] {
+                for (int i = 0; i < exitCalls; ++i)
+                    app->exit_loop();
+                trace << "event done";
+            });
+            app->enter_loop();
+            trace << QString("inner returned at level %1").arg(app->loopLevel());
+            // The outer loop still runs: this timer fires in it and ends it.
+            QTimer::singleShot(0, app, [&] {
+                trace << "outer still running";
+                app->exit_loop();
+            });
+        });
+        app->enter_loop();
+        trace << QString("outer returned at level %1").arg(app->loopLevel());
+        QCOMPARE(trace, QStringList({"event done", "inner returned at level 1",
+                                     "outer still running", "outer returned at level 0"}));
+    }
+
+    void mainWidget()
+    {
+        auto *widget = new QWidget;
+        app->setMainWidget(widget);
+        QCOMPARE(app->mainWidget(), widget);
+        delete widget;
+        QCOMPARE(app->mainWidget(), nullptr);
+    }
+
+    void raiseShowsTheMainWidget()
+    {
+        QWidget widget;
+        app->setMainWidget(&widget);
+        QSignalSpy raised(app, SIGNAL(signalRaise()));
+        sendToApp({"raise()"});
+        QVERIFY(raised.wait());
+        QVERIFY(widget.isVisible());
+        app->setMainWidget(nullptr);
+    }
+
+    void returnToIdleAsks()
+    {
+        QSignalSpy asked(app, SIGNAL(askReturnToIdle(int)));
+        sendToApp({"returnToIdle(int)"}); // no code: not a request
+        sendToApp({"returnToIdle(int)", "int:-5001"});
+        QVERIFY(asked.wait());
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked[0][0].toInt(), -5001);
+    }
+
+    void quickQuitQuits()
+    {
+        QTimer::singleShot(0, app, [this] { sendToApp({"quickQuit()"}); });
+        QTimer guard;
+        guard.callOnTimeout(app, [] { QCoreApplication::exit(1); });
+        guard.start(20000);
+        QCOMPARE(app->exec(), 0);
+    }
+
+    void keysArriveAsHandsetCodes_data()
+    {
+        QTest::addColumn<int>("qtKey");
+        QTest::addColumn<int>("handsetKey");
+        QTest::newRow("Left") << int(Qt::Key_Left) << int(HandsetKey::Left);
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(HandsetKey::Down);
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(HandsetKey::Return);
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(HandsetKey::Return);
+        QTest::newRow("F1 green") << int(Qt::Key_F1) << int(HandsetKey::Green);
+        QTest::newRow("F3 clear") << int(Qt::Key_F3) << int(HandsetKey::Clear);
+        QTest::newRow("F4 left soft key") << int(Qt::Key_F4) << int(HandsetKey::SoftLeft);
+        QTest::newRow("F5 right soft key") << int(Qt::Key_F5) << int(HandsetKey::SoftRight);
+        QTest::newRow("digit") << int(Qt::Key_5) << 0x35;
+    }
+    void keysArriveAsHandsetCodes()
+    {
+        QFETCH(int, qtKey);
+        QFETCH(int, handsetKey);
+        QWidget widget;
+        KeyRecorder widgetFilter, appFilter;
+        widget.installEventFilter(&widgetFilter);
+        app->installEventFilter(&appFilter); // a program's filter, installed last, runs first
+        QTest::keyClick(&widget, Qt::Key(qtKey));
+        app->removeEventFilter(&appFilter);
+        QCOMPARE(widgetFilter.pressed, QList<int>{handsetKey});
+        QCOMPARE(widgetFilter.released, QList<int>{handsetKey});
+        QCOMPARE(appFilter.pressed, QList<int>{handsetKey});
+    }
+
+    void sideKeyIsBroadcastNotDelivered_data()
+    {
+        QTest::addColumn<bool>("throughWindow");
+        QTest::newRow("to the widget") << false;
+        QTest::newRow("to the window") << true;
+    }
+    void sideKeyIsBroadcastNotDelivered()
+    {
+        QFETCH(bool, throughWindow);
+        QWidget widget;
+        widget.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        KeyRecorder filter;
+        widget.installEventFilter(&filter);
+        QCopChannel hardKeys("/hardkey/bc");
+        QSignalSpy spy(&hardKeys, SIGNAL(received(QCString, QByteArray)));
+
+        if (throughWindow) {
+            QTest::keyPress(widget.windowHandle(), Qt::Key_F12);
+            QTest::keyRelease(widget.windowHandle(), Qt::Key_F12);
+        } else {
+            QTest::keyPress(&widget, Qt::Key_F12);
+            QTest::keyRelease(&widget, Qt::Key_F12);
+        }
+        QTRY_COMPARE(spy.count(), 2);
+        QCOMPARE(spy[0][0].toByteArray(), QByteArray("keyMsg(int,int)"));
+        QCOMPARE(twoInts(spy[0][1].toByteArray()), qMakePair(qint32(0x103F), qint32(1)));
+        QCOMPARE(twoInts(spy[1][1].toByteArray()), qMakePair(qint32(0x103F), qint32(0)));
+        QVERIFY(filter.pressed.isEmpty());
+        QVERIFY(filter.released.isEmpty());
+    }
+};
+
+int main(int argc, char **argv)
+{
+    ZApplication app(argc, argv);
+    TestZApplication test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_zapplication.moc"
