@@ -66,8 +66,8 @@ private Q_SLOTS:
     void launchesByAppId();
     void opensDocumentWithRegisteredApplication_data();
     void opensDocumentWithRegisteredApplication();
-    void recordsRequestsItCannotServe_data();
-    void recordsRequestsItCannotServe();
+    void recordsRequestsThatStartNothing_data();
+    void recordsRequestsThatStartNothing();
     void returnToIdleReachesApplications();
     void keepsCpuClockFile();
     void endsItsApplicationsOnTerminate();
@@ -258,7 +258,7 @@ void TestServices::opensDocumentWithRegisteredApplication()
     QCOMPARE(markerRun().mid(3), QStringList{path}); // the handset path, as one argument
 }
 
-void TestServices::recordsRequestsItCannotServe_data()
+void TestServices::recordsRequestsThatStartNothing_data()
 {
     QTest::addColumn<QCString>("channel");
     QTest::addColumn<QCString>("message");
@@ -284,6 +284,12 @@ void TestServices::recordsRequestsItCannotServe_data()
     QTest::newRow("return to idle without a number")
         << QCString("EZX/System") << QCString("ReturnToIdle(int)") << QByteArray()
         << QStringList{"ReturnToIdle(int)", "", "bad-data"};
+    QTest::newRow("sync mark") << QCString("HANDSET/Services") << QCString("sync(QString)") << [] {
+        QByteArray data;
+        QDataStream out(&data, QIODevice::WriteOnly);
+        out << QStringLiteral("mark 1");
+        return data;
+    }() << QStringList{"sync(QString)", "mark 1", "done"};
     QTest::newRow("unknown message")
         << QCString("EZX/System") << QCString("reboot()") << QByteArray()
         << QStringList{"reboot()", "EZX/System", "ignored"};
@@ -313,7 +319,7 @@ void TestServices::recordsRequestsItCannotServe_data()
         << QStringList{open, "-rf.txt", "rejected", "not an absolute path"};
 }
 
-void TestServices::recordsRequestsItCannotServe()
+void TestServices::recordsRequestsThatStartNothing()
 {
     QFETCH(QCString, channel);
     QFETCH(QCString, message);

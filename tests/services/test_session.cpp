@@ -19,6 +19,7 @@ private Q_SLOTS:
     void shellReturnsTheCommandsStatus();
     void stateFollowsTheShippedTree();
     void resetLeavesForeignTreesAlone();
+    void sessionLastsWhileLaunchedProgramsRun();
 
 private:
     struct Result {
@@ -31,6 +32,7 @@ private:
         return temp->path() + "/source/data/handset" + path;
     }
     QString state(const QString &path) const { return temp->path() + "/state/root" + path; }
+    QString build(const QString &path) const { return temp->path() + "/build" + path; }
     static void write(const QString &path, const QByteArray &content);
     static QByteArray read(const QString &path);
 
@@ -57,6 +59,11 @@ void TestSession::init()
     QVERIFY(temp->isValid());
     write(shipped("/etc/greeting"), "shipped\n");
     QVERIFY(QFile::link(QStringLiteral("/proc"), shipped("/proc")));
+    // A build of the tools only; tests add programs.
+    const QString tools = qEnvironmentVariable("HANDSET_TOOLS_DIR");
+    QVERIFY(QDir().mkpath(build("/bin")));
+    QVERIFY(QFile::link(tools + "/qcop", build("/bin/qcop")));
+    QVERIFY(QFile::link(tools + "/handset-services", build("/bin/handset-services")));
 }
 
 void TestSession::cleanup()
@@ -70,7 +77,7 @@ TestSession::Result TestSession::session(const QStringList &arguments)
     QProcess script;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HANDSET_SOURCE_DIR", temp->path() + "/source");
-    env.insert("HANDSET_BUILD_DIR", HANDSET_BINARY_DIR);
+    env.insert("HANDSET_BUILD_DIR", build(""));
     env.insert("HANDSET_STATE", temp->path() + "/state");
     script.setProcessEnvironment(env);
     script.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -127,6 +134,23 @@ void TestSession::resetLeavesForeignTreesAlone()
     write(state("/precious"), "keep\n");
     QVERIFY(session({"reset"}).status != 0);
     QCOMPARE(read(state("/precious")), "keep\n");
+}
+
+void TestSession::sessionLastsWhileLaunchedProgramsRun()
+{
+    const char id[] = "{8d6a1f2e-3b4c-4d5e-8f60-718293a4b5c6}";
+    write(shipped("/usr/data_resource/preloadapps/SysRegistry"),
+          QByteArray("[Filer]\nAppID = ") + id +
+              "\nExec = filer\nDirectory = /usr/SYSqtapp/filer\n");
+    // Outlives the command that asks for it, then leaves a mark in its own folder.
+    write(build("/apps/filer/filer"), "#!/bin/sh\nsleep 1\necho finished > ran\n");
+    QVERIFY(QFile::setPermissions(build("/apps/filer/filer"), QFile::ReadOwner | QFile::ExeOwner));
+
+    const Result result = session(
+        {"shell", "qcop", "send", "/AM/Launcher", "launchApp4NoLockCheck", QString("uuid:") + id});
+    QCOMPARE(result.status, 0);
+    // Found at its registry folder, which links to the build.
+    QCOMPARE(read(state("/usr/SYSqtapp/filer/ran")), "finished\n");
 }
 
 QTEST_GUILESS_MAIN(TestSession)

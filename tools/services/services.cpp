@@ -11,6 +11,7 @@ namespace
 const QCString returnToIdleRequest = "ReturnToIdle(int)";
 const QCString returnToIdleMessage = "returnToIdle(int)";
 const QCString launchRequest = "launchApp4NoLockCheck";
+const QCString syncRequest = "sync(QString)";
 const QCString applicationPrefix = "EZX/Application/";
 const char *const documentTypes = "/usr/data_resource/preloadapps/DocumentTypes";
 
@@ -35,8 +36,11 @@ QUuid documentApplication(const QString &path, const QString &mimeType)
 
 HandsetServices::HandsetServices(QObject *parent)
     : QObject(parent), record(QStringLiteral("/var/log/handset-services.log")), launcher(record),
-      systemChannel("EZX/System"), launcherChannel("/AM/Launcher")
+      servicesChannel("HANDSET/Services"), systemChannel("EZX/System"),
+      launcherChannel("/AM/Launcher")
 {
+    connect(&servicesChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
+            SLOT(servicesMessage(const QCString &, const QByteArray &)));
     connect(&systemChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
             SLOT(systemMessage(const QCString &, const QByteArray &)));
     connect(&launcherChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
@@ -59,6 +63,18 @@ void HandsetServices::launcherMessage(const QCString &msg, const QByteArray &dat
         openDocument(data);
     else
         record.write(text(msg), text(launcherChannel.channel()), QStringLiteral("ignored"));
+}
+
+void HandsetServices::servicesMessage(const QCString &msg, const QByteArray &data)
+{
+    if (msg != syncRequest) {
+        record.write(text(msg), text(servicesChannel.channel()), QStringLiteral("ignored"));
+        return;
+    }
+    QDataStream in(data);
+    QString mark;
+    in >> mark;
+    record.write(text(syncRequest), mark, QStringLiteral("done"));
 }
 
 void HandsetServices::returnToIdle(const QByteArray &data)

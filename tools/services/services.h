@@ -14,6 +14,8 @@
 //   document table "/usr/data_resource/preloadapps/DocumentTypes" names for its type: the
 //   AppID under the MIME type in the group [MimeTypes], otherwise under the file's suffix
 //   (lower case, without the dot) in [Suffixes]. The file's handset path is its one argument.
+// - "HANDSET/Services" "sync(QString)" only writes its text to the record: whoever sees that
+//   line knows every request sent before it has been handled.
 // Every request and its outcome goes to the record "/var/log/handset-services.log".
 class HandsetServices : public QObject
 {
@@ -24,6 +26,7 @@ public:
 private Q_SLOTS:
     void systemMessage(const QCString &msg, const QByteArray &data);
     void launcherMessage(const QCString &msg, const QByteArray &data);
+    void servicesMessage(const QCString &msg, const QByteArray &data);
 
 private:
     void returnToIdle(const QByteArray &data);
@@ -33,6 +36,7 @@ private:
     ServiceRecord record;
     AppLauncher launcher;
     CpuClock clock;
+    QCopChannel servicesChannel;
     QCopChannel systemChannel;
     QCopChannel launcherChannel;
 };
