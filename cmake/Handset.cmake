@@ -45,3 +45,12 @@ function(handset_add_test name)
   set_tests_properties(${name} PROPERTIES TIMEOUT 120
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
 endfunction()
+
+# handset_add_bench(NAME SOURCES... [LIBS ...]): a benchmark, built into bench/NAME and run by
+# `./handset bench` (bench/run) on a private session bus; never a test.
+function(handset_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE handset_common ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()

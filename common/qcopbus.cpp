@@ -61,25 +61,13 @@ class Bus : public QObject
 public:
     static Bus *instance();
 
-    explicit Bus(QObject *parent) : QObject(parent) { connection = connect(); }
+    explicit Bus(QObject *parent) : QObject(parent) { connection = openBus(); }
 
     bool available() const { return connection.isConnected(); }
 
-    bool isRegistered(const QCString &channel) const
-    {
-        return names.contains(QCopBus::busName(channel));
-    }
+    bool isRegistered(const QCString &channel) const { return registered.contains(channel); }
 
-    QList<QCString> registeredChannels() const
-    {
-        QList<QCString> channels;
-        for (const QString &name : names) {
-            QCString channel;
-            if (QCopBus::channelOfBusName(name, &channel))
-                channels.append(channel);
-        }
-        return channels;
-    }
+    QList<QCString> registeredChannels() const { return registered.values(); }
 
     bool send(const QCString &channel, const QCString &msg, const QByteArray &data)
     {
@@ -97,22 +85,25 @@ public:
 private Q_SLOTS:
     void nameOwnerChanged(const QString &name, const QString &, const QString &newOwner)
     {
-        if (!name.startsWith(QLatin1String(busNamePrefix)))
-            return;
-        if (newOwner.isEmpty())
-            names.remove(name);
-        else
-            names.insert(name);
+        QCString channel;
+        if (QCopBus::channelOfBusName(name, &channel))
+            mirror(channel, !newOwner.isEmpty());
     }
 
 private:
-    QDBusConnection connect();
-    void fillMirror();
+    QDBusConnection openBus();
+    void mirror(const QCString &channel, bool isRegistered)
+    {
+        if (isRegistered)
+            registered.insert(channel);
+        else
+            registered.remove(channel);
+    }
     void holdName(const QCString &channel);
     void releaseName(const QCString &channel);
 
     QDBusConnection connection{QString()};
-    QSet<QString> names; // the bus names of registered channels
+    QSet<QCString> registered; // the mirror, by channel, so a question costs no encoding
     QHash<QCString, ChannelHook *> hooks;
 };
 
@@ -131,7 +122,7 @@ Bus *Bus::instance()
     return theBus;
 }
 
-QDBusConnection Bus::connect()
+QDBusConnection Bus::openBus()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
@@ -145,8 +136,9 @@ QDBusConnection Bus::connect()
                 "NameOwnerChanged", this, SLOT(nameOwnerChanged(QString, QString, QString)));
     const QDBusReply<QStringList> list = bus.interface()->registeredServiceNames();
     for (const QString &name : list.value()) {
-        if (name.startsWith(QLatin1String(busNamePrefix)))
-            names.insert(name);
+        QCString channel;
+        if (QCopBus::channelOfBusName(name, &channel))
+            registered.insert(channel);
     }
     return bus;
 }
@@ -206,7 +198,7 @@ void Bus::holdName(const QCString &channel)
                      qPrintable(reply.error().message()));
         return;
     }
-    names.insert(name);
+    mirror(channel, true);
 }
 
 void Bus::releaseName(const QCString &channel)
@@ -214,10 +206,7 @@ void Bus::releaseName(const QCString &channel)
     const QString name = QCopBus::busName(channel);
     connection.interface()->unregisterService(name);
     // Another process may be queued for the name and own it now.
-    if (connection.interface()->isServiceRegistered(name).value())
-        names.insert(name);
-    else
-        names.remove(name);
+    mirror(channel, connection.interface()->isServiceRegistered(name).value());
 }
 
 } // namespace
@@ -242,24 +231,23 @@ QString busName(const QCString &channel)
     return name;
 }
 
-bool channelOfBusName(const QString &busName, QCString *channel)
+bool channelOfBusName(const QString &name, QCString *channel)
 {
-    if (!busName.startsWith(QLatin1String(busNamePrefix)))
+    if (!name.startsWith(QLatin1String(busNamePrefix)))
         return false;
-    const QByteArray encoded = busName.mid(int(sizeof busNamePrefix) - 1).toLatin1();
+    const QByteArray encoded = name.mid(int(sizeof busNamePrefix) - 1).toLatin1();
     QCString decoded;
     for (int i = 0; i < encoded.size(); ++i) {
-        if (encoded[i] != '_') {
+        if (encoded[i] == '_') {
+            decoded += char(encoded.mid(i + 1, 2).toInt(nullptr, 16));
+            i += 2;
+        } else {
             decoded += encoded[i];
-            continue;
         }
-        bool ok = false;
-        const int byte = encoded.mid(i + 1, 2).toInt(&ok, 16);
-        if (!ok || i + 2 >= encoded.size())
-            return false; // not a name of this form
-        decoded += char(byte);
-        i += 2;
     }
+    // Only the one spelling busName() gives is a channel's name.
+    if (busName(decoded) != name)
+        return false;
     *channel = decoded;
     return true;
 }

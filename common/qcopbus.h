@@ -15,7 +15,7 @@ namespace QCopBus
 
 // The well-known bus name of a channel and, for names of that form, the channel back.
 QString busName(const QCString &channel);
-bool channelOfBusName(const QString &busName, QCString *channel);
+bool channelOfBusName(const QString &name, QCString *channel);
 
 // Connects to the session bus and fills the mirror, once per process; false without a bus.
 bool start();

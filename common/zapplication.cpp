@@ -2,6 +2,8 @@
 
 #include "handsetkeys.h"
 #include "qcopbus.h"
+#include "zlook.h"
+#include "zscreenshots.h"
 
 #include <QDataStream>
 #include <QEventLoop>
@@ -55,6 +57,8 @@ ZApplication::ZApplication(int &argc, char **argv, Type type) : QApplication(arg
                 SLOT(appMessage(QCString, QByteArray)));
     }
     // Toolkit services that need the application object are installed below.
+    ZLook::applyTo(this);
+    ZScreenshots::installFromEnvironment(this);
 }
 
 ZApplication::~ZApplication() = default;

@@ -40,7 +40,7 @@ ZKbMainWidget::ZKbMainWidget(int headerType, QWidget *parent, const char *name, 
     pal.setColor(QPalette::Window, ZLook::background());
     setPalette(pal);
     setFixedSize(ZLook::ScreenWidth, ZLook::ScreenHeight);
-    move(ZGlobal::origin());
+    setGeometry(ZGlobal::getScreenR());
     arrange();
 }
 
@@ -166,7 +166,8 @@ void ZKbMainWidget::showEvent(QShowEvent *e)
     QWidget::showEvent(e);
     adoptSoftKey();
     arrange();
-    move(ZGlobal::origin());
+    if (geometry() != ZGlobal::getScreenR())
+        setGeometry(ZGlobal::getScreenR());
     activateWindow();
     focusFirstChild();
 }

@@ -208,7 +208,7 @@ void ZOptionsMenu::popup()
         return;
     if (parentWidget() != win)
         setParent(win);
-    focusBefore = parentMenu ? static_cast<QWidget *>(parentMenu) : QApplication::focusWidget();
+    focusBefore = parentMenu ? static_cast<QWidget *>(parentMenu) : win->focusWidget();
     if (!selectable(current)) {
         current = -1;
         moveCurrent(1);
@@ -268,7 +268,9 @@ void ZOptionsMenu::hideEvent(QHideEvent *)
 {
     if (openSub && openSub->isVisible())
         openSub->hide();
-    if (focusBefore && (hasFocus() || !QApplication::focusWidget()))
+    // Give the keys back to where they were, unless the focus has moved on meanwhile.
+    const QWidget *focus = window()->focusWidget();
+    if (focusBefore && (!focus || focus == this || !focus->isVisible()))
         focusBefore->setFocus(Qt::PopupFocusReason);
     if (parentMenu && parentMenu->openSub == this)
         parentMenu->openSub = nullptr;

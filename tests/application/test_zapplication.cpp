@@ -5,6 +5,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QKeyEvent>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
@@ -137,29 +138,45 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("qtKey");
         QTest::addColumn<int>("handsetKey");
-        QTest::newRow("Left") << int(Qt::Key_Left) << int(HandsetKey::Left);
-        QTest::newRow("Down") << int(Qt::Key_Down) << int(HandsetKey::Down);
-        QTest::newRow("Return") << int(Qt::Key_Return) << int(HandsetKey::Return);
-        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(HandsetKey::Return);
-        QTest::newRow("F1 green") << int(Qt::Key_F1) << int(HandsetKey::Green);
-        QTest::newRow("F3 clear") << int(Qt::Key_F3) << int(HandsetKey::Clear);
-        QTest::newRow("F4 left soft key") << int(Qt::Key_F4) << int(HandsetKey::SoftLeft);
-        QTest::newRow("F5 right soft key") << int(Qt::Key_F5) << int(HandsetKey::SoftRight);
-        QTest::newRow("digit") << int(Qt::Key_5) << 0x35;
+        QTest::addColumn<bool>("throughWindow");
+        QTest::newRow("Left") << int(Qt::Key_Left) << int(HandsetKey::Left) << false;
+        QTest::newRow("Down") << int(Qt::Key_Down) << int(HandsetKey::Down) << false;
+        QTest::newRow("Return") << int(Qt::Key_Return) << int(HandsetKey::Return) << false;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(HandsetKey::Return) << false;
+        QTest::newRow("F1 green") << int(Qt::Key_F1) << int(HandsetKey::Green) << false;
+        QTest::newRow("F3 clear") << int(Qt::Key_F3) << int(HandsetKey::Clear) << false;
+        QTest::newRow("F4 left soft key") << int(Qt::Key_F4) << int(HandsetKey::SoftLeft) << false;
+        QTest::newRow("F5 right soft key")
+            << int(Qt::Key_F5) << int(HandsetKey::SoftRight) << false;
+        QTest::newRow("digit") << int(Qt::Key_5) << 0x35 << false;
+        // As a keyboard delivers it: to the window, which hands it to the focus widget.
+        QTest::newRow("Left through the window")
+            << int(Qt::Key_Left) << int(HandsetKey::Left) << true;
     }
     void keysArriveAsHandsetCodes()
     {
         QFETCH(int, qtKey);
         QFETCH(int, handsetKey);
+        QFETCH(bool, throughWindow);
         QWidget widget;
+        widget.setFocusPolicy(Qt::StrongFocus);
         KeyRecorder widgetFilter, appFilter;
         widget.installEventFilter(&widgetFilter);
+        if (throughWindow) {
+            widget.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&widget));
+            widget.setFocus();
+        }
         app->installEventFilter(&appFilter); // a program's filter, installed last, runs first
-        QTest::keyClick(&widget, Qt::Key(qtKey));
+        if (throughWindow)
+            QTest::keyClick(widget.windowHandle(), Qt::Key(qtKey));
+        else
+            QTest::keyClick(&widget, Qt::Key(qtKey));
         app->removeEventFilter(&appFilter);
         QCOMPARE(widgetFilter.pressed, QList<int>{handsetKey});
         QCOMPARE(widgetFilter.released, QList<int>{handsetKey});
-        QCOMPARE(appFilter.pressed, QList<int>{handsetKey});
+        QCOMPARE(QSet<int>(appFilter.pressed.cbegin(), appFilter.pressed.cend()),
+                 QSet<int>{handsetKey});
     }
 
     void sideKeyIsBroadcastNotDelivered_data()

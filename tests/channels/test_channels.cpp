@@ -1,6 +1,8 @@
 #include "qcopchannel.h"
 #include "qcoptool.h"
 
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDataStream>
 #include <QIODevice>
 #include <QPointer>
@@ -56,6 +58,30 @@ private Q_SLOTS:
         QVERIFY(!QCopChannel::isRegistered("enc/a_2fb"));
         QVERIFY(!QCopChannel::isRegistered("enc_2fa_2fb"));
         QVERIFY(QCopChannel::registeredChannels().contains("enc/a/b"));
+    }
+
+    void plainDBusPeersMeetTheChannels()
+    {
+        // Any D-Bus tool drives a channel by its bus name and the message signal.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        QVERIFY(bus.registerService("org.handset.QCop.C_41")); // not how "A" is spelled
+        QVERIFY(bus.registerService("org.handset.QCop.CEZX_2fSystem"));
+        QTRY_VERIFY(QCopChannel::isRegistered("EZX/System"));
+        QVERIFY(!QCopChannel::isRegistered("A"));
+        QVERIFY(!QCopChannel::registeredChannels().contains("A"));
+        bus.unregisterService("org.handset.QCop.CEZX_2fSystem");
+        bus.unregisterService("org.handset.QCop.C_41");
+        QTRY_VERIFY(!QCopChannel::isRegistered("EZX/System"));
+
+        QCopChannel listener("EZX/System");
+        QSignalSpy spy(&listener, SIGNAL(received(QCString, QByteArray)));
+        QDBusMessage signal =
+            QDBusMessage::createSignal("/org/handset/QCop", "org.handset.QCop", "message");
+        signal << QString("EZX/System") << QString("ReturnToIdle(int)") << encodeInt(-5001);
+        QVERIFY(bus.send(signal));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toByteArray(), QByteArray("ReturnToIdle(int)"));
+        QCOMPARE(spy[0][1].toByteArray(), encodeInt(-5001));
     }
 
     void ownListenerRegistersAtOnce()

@@ -1,0 +1,150 @@
+#include "keyscript.h"
+
+#include "zapplication.h"
+#include "zkbmainwidget.h"
+#include "zlistbox.h"
+#include "zscreenshots.h"
+#include "zsoftkey.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+
+QApplication *app()
+{
+    return qobject_cast<QApplication *>(QCoreApplication::instance());
+}
+
+// How many pixels of the title bar (below the left margin) are nearly white: the title's text.
+int brightTitlePixels(const QImage &image)
+{
+    int bright = 0;
+    for (int y = 4; y < 18; ++y) {
+        for (int x = 4; x < 200; ++x)
+            bright += qGray(image.pixel(x, y)) > 200;
+    }
+    return bright;
+}
+
+class Clicks : public QObject
+{
+    Q_OBJECT
+public:
+    int right = 0;
+public Q_SLOTS:
+    void onRight() { ++right; }
+};
+
+} // namespace
+
+class TestScreenshots : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void savesEachDistinctFrame()
+    {
+        QTemporaryDir dir;
+        std::unique_ptr<ZScreenshots> shots(
+            new ZScreenshots(app(), dir.path(), QStringLiteral("lbl"), {}, false));
+        QSignalSpy saved(shots.get(), &ZScreenshots::saved);
+        ZKbMainWidget window(3, nullptr, "ZMainWidget");
+        window.setMainWidgetTitle(QStringLiteral("Task Manager"));
+        window.show();
+        QVERIFY(saved.wait());
+        const QString first = saved.at(0).at(0).toString();
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        QCOMPARE(QFileInfo(first).fileName(), program + QStringLiteral("-lbl-01-task-manager.png"));
+        const QImage image(first);
+        QCOMPARE(image.size(), QSize(320, 240));
+        QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
+                 window.grab().toImage().convertToFormat(QImage::Format_RGB32));
+        QVERIFY(brightTitlePixels(image) > 40);
+
+        // The same picture again is not saved; a changed one is, with the next number.
+        window.repaint();
+        window.setMainWidgetTitle(QString());
+        QTRY_COMPARE(saved.count(), 2);
+        const QString second = saved.at(1).at(0).toString();
+        QCOMPARE(QFileInfo(second).fileName(), program + QStringLiteral("-lbl-02-zmainwidget.png"));
+        QCOMPARE(brightTitlePixels(QImage(second)), 0);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void screenNames_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("objectName");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("title") << "Kestrel [9:05]"
+                               << "ZMainWidget"
+                               << "kestrel-9-05";
+        QTest::newRow("padded title") << "_File__manager_"
+                                      << "file manage"
+                                      << "file-manager";
+        QTest::newRow("no title: object name") << ""
+                                               << "file manage"
+                                               << "file-manage";
+        QTest::newRow("nothing latin") << "Языки"
+                                       << ""
+                                       << "screen";
+    }
+    void screenNames()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, objectName);
+        QFETCH(QString, expected);
+        QWidget w;
+        w.setWindowTitle(title);
+        w.setObjectName(objectName);
+        QCOMPARE(ZScreenshots::screenName(&w), expected);
+    }
+
+    void keyNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("qtKey");
+        QTest::newRow("soft left") << "SoftLeft" << int(Qt::Key_F4);
+        QTest::newRow("soft right") << "SoftRight" << int(Qt::Key_F5);
+        QTest::newRow("side") << "Side" << int(Qt::Key_F12);
+        QTest::newRow("red") << "Red" << int(Qt::Key_F2);
+        QTest::newRow("return") << "Return" << int(Qt::Key_Return);
+        QTest::newRow("digit") << "7" << int(Qt::Key_7);
+        QTest::newRow("unknown") << "Jump" << 0;
+    }
+    void keyNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, qtKey);
+        QCOMPARE(ZScreenshots::qtKeyForName(name), qtKey);
+    }
+
+    void playsKeysIntoTheFocusWidget()
+    {
+        ZKbMainWidget window;
+        auto *list = new ZListBox(QStringLiteral("%M"), &window);
+        for (int i = 0; i < 3; ++i) {
+            auto *row = new ZListBoxItem(list);
+            row->appendSubItem(0, QString::number(i));
+            list->insertItem(row);
+        }
+        window.setContentWidget(list);
+        Clicks clicks;
+        auto *keys = new ZSoftKey(nullptr, &window, &clicks);
+        keys->setClickedSlot(ZSoftKey::Right, SLOT(onRight()));
+        std::unique_ptr<ZScreenshots> player(new ZScreenshots(
+            app(), QString(), QString(), {"Down", "Down", "Jump", "SoftRight"}, false));
+        window.show();
+        QTRY_COMPARE(clicks.right, 1);
+        QCOMPARE(list->currentItem(), 2);
+    }
+};
+
+HANDSET_TEST_MAIN(TestScreenshots)
+#include "test_screenshots.moc"
