@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -282,6 +283,32 @@ private Q_SLOTS:
         const Run run = runUntilEnd(window, {Qt::Key_Return});
         QCOMPARE(run.exitCode, 0);
         QCOMPARE(MenuFolder::ranLog(), QByteArray("item1\n"));
+    }
+
+    // The built program, started in a fixture folder with keys played in by the toolkit.
+    void builtProgram_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QByteArray>("ran");
+        QTest::newRow("middle action") << "Return" << QByteArray("item1\n");
+        QTest::newRow("after moving") << "Right Right Return" << QByteArray("item0\n");
+        QTest::newRow("cancel") << "Down Return" << QByteArray();
+    }
+    void builtProgram()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QByteArray, ran);
+        MenuFolder folder;
+        QProcess program;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HANDSET_KEYS"), keys);
+        program.setProcessEnvironment(env);
+        program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        program.start(qEnvironmentVariable("HANDSET_APPS_DIR") + "/powermenu/powermenu");
+        QVERIFY(program.waitForFinished(60000));
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QCOMPARE(MenuFolder::ranLog(), ran);
     }
 };
 
