@@ -29,8 +29,7 @@ static void invokeSlot(QObject *receiver, const QByteArray &member)
 static const int SeparatorHeight = 7;
 static const int Frame = 3;
 
-ZOptionsMenu::ZOptionsMenu(const QRect &rect, QWidget *parent, int, int)
-    : QWidget(parent), area(rect)
+ZOptionsMenu::ZOptionsMenu(const QRect &, QWidget *parent, int, int) : QWidget(parent)
 {
     setFocusPolicy(Qt::StrongFocus);
     setFont(ZLook::font(13));

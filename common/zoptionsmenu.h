@@ -13,8 +13,8 @@ class ZOptionsMenu : public QWidget
 {
     Q_OBJECT
 public:
-    // rect is the screen area the menu may cover (global coordinates); widgetClass selects a
-    // skin on the handset and has one look here.
+    // The menu always rises from the soft-key bar of its window, so the screen area (rect)
+    // the handset passes needs no keeping; widgetClass selects a skin and has one look here.
     explicit ZOptionsMenu(const QRect &rect, QWidget *parent = nullptr, int flags = 0,
                           int widgetClass = 55);
     ~ZOptionsMenu() override;
@@ -76,7 +76,6 @@ private:
     ZOptionsMenu *innermost();
 
     QList<Item> items;
-    QRect area;
     int current = -1;
     int scroll = 0;
     int nextId = 0;

@@ -19,11 +19,15 @@ ZScreenshots *ZScreenshots::installFromEnvironment(QApplication *app)
 {
     const QString dir = qEnvironmentVariable("HANDSET_SHOTS");
     const bool keysSet = qEnvironmentVariableIsSet("HANDSET_KEYS");
-    if (!app || (dir.isEmpty() && !keysSet))
+    const bool exitOnFirstPaint = qEnvironmentVariableIsSet("HANDSET_EXIT_ON_FIRST_PAINT");
+    if (!app || (dir.isEmpty() && !keysSet && !exitOnFirstPaint))
         return nullptr;
     const QStringList keys =
         qEnvironmentVariable("HANDSET_KEYS").split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    return new ZScreenshots(app, dir, qEnvironmentVariable("HANDSET_SHOT_LABEL"), keys, keysSet);
+    auto *recorder =
+        new ZScreenshots(app, dir, qEnvironmentVariable("HANDSET_SHOT_LABEL"), keys, keysSet);
+    recorder->exitOnFirstPaint = exitOnFirstPaint;
+    return recorder;
 }
 
 ZScreenshots::ZScreenshots(QApplication *app, const QString &dir, const QString &label,
@@ -118,6 +122,11 @@ void ZScreenshots::scheduleSave()
 {
     if (!started) {
         started = true;
+        if (exitOnFirstPaint) {
+            // The start-up benchmark times a program up to here; the frame is on screen.
+            QTimer::singleShot(0, [] { std::_Exit(0); });
+            return;
+        }
         QTimer::singleShot(KeyInterval, this, &ZScreenshots::sendNextKey);
     }
     if (savePending || dir.isEmpty())

@@ -17,7 +17,9 @@ class QWidget;
 //   HANDSET_KEYS="..."  handset key names (Left Right Up Down Return Green Red Clear SoftLeft
 //                       SoftRight Side, digits) sent one by one after the first paint, ~150 ms
 //                       apart, to the focus widget of the top window; ~700 ms after the last
-//                       the application quits.
+//                       the application quits;
+//   HANDSET_EXIT_ON_FIRST_PAINT  the program ends right after its first frame is painted, for
+//                       the start-up benchmark.
 class ZScreenshots : public QObject
 {
     Q_OBJECT
@@ -50,6 +52,7 @@ private:
     QString prefix;
     QStringList keys;
     bool quitAfterKeys;
+    bool exitOnFirstPaint = false;
     bool savePending = false;
     bool grabbing = false;
     bool started = false;

@@ -1,6 +1,7 @@
 #include "menuconf.h"
 
 #include <QDir>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
@@ -30,6 +31,25 @@ MenuConf readInFolder(const QByteArray *contents)
     const MenuConf conf = ini_soft();
     QDir::setCurrent(previous);
     return conf;
+}
+
+// Whether a frame is drawn along r's outline in picture: at the middle of each edge the
+// pixel differs from its neighbours just inside and just outside.
+bool framed(const QImage &picture, const QRect &r)
+{
+    const QPoint centre = r.center();
+    const struct {
+        QPoint edge, outward;
+    } edges[] = {{{centre.x(), r.top()}, {0, -1}},
+                 {{centre.x(), r.bottom()}, {0, 1}},
+                 {{r.left(), centre.y()}, {-1, 0}},
+                 {{r.right(), centre.y()}, {1, 0}}};
+    for (const auto &e : edges) {
+        const QRgb on = picture.pixel(e.edge);
+        if (on == picture.pixel(e.edge + e.outward) || on == picture.pixel(e.edge - e.outward))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -103,6 +123,31 @@ private Q_SLOTS:
                                     "cancel_x=10\nstart_x=11\nstart_y=12\n";
         const QList<int> expected{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 16711680};
         QCOMPARE(values(readInFolder(&contents)), expected);
+    }
+
+    // The delivered conf.ini puts each highlight exactly on a field drawn in vellum.png.
+    void deliveredConfDescribesThePicture()
+    {
+        const QString data = QStringLiteral(HANDSET_SOURCE_DIR "/data/powermenu/");
+        const QImage picture(data + "vellum.png");
+        QVERIFY(!picture.isNull());
+        QFile file(data + "conf.ini");
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray contents = file.readAll();
+        const MenuConf c = readInFolder(&contents);
+        QVERIFY(
+            QRect(0, 0, 320, 240).contains(QRect(QPoint(c.start_x, c.start_y), picture.size())));
+        const struct {
+            const char *name;
+            QRect field;
+        } fields[] = {{"flash mode", {c.reflash_x, c.icon0_y, c.width0, c.height0}},
+                      {"power off", {c.shut_x, c.icon0_y, c.width0, c.height0}},
+                      {"restart", {c.reboot_x, c.icon0_y, c.width0, c.height0}},
+                      {"cancel", {c.cancel_x, c.icon1_y, c.width1, c.height1}}};
+        for (const auto &f : fields) {
+            QVERIFY2(picture.rect().adjusted(1, 1, -1, -1).contains(f.field), f.name);
+            QVERIFY2(framed(picture, f.field), f.name);
+        }
     }
 
     void noFileGivesZeros() { QCOMPARE(values(readInFolder(nullptr)), QList<int>(13, 0)); }

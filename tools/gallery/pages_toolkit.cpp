@@ -2,6 +2,8 @@
 // scripts, and a list of ten thousand rows.
 #include "gallery.h"
 
+#include "res_icon_reader.h"
+
 #include "zkbmainwidget.h"
 #include "zlistbox.h"
 #include "zlook.h"
@@ -92,12 +94,18 @@ ZKbMainWidget *mainWindowPage()
     return window;
 }
 
+QPixmap themeIcon(const char *name)
+{
+    return RES_ICON_Reader().getIcon(QString::fromLatin1(name), true);
+}
+
 ZKbMainWidget *checkListPage()
 {
     ZKbMainWidget *window = screen(QStringLiteral("Check list"));
     auto *list = new ZListBox(QStringLiteral("%C%I%M235%I"), window);
-    const QPixmap folder = badge(QColor(0xf9, 0xa8, 0x25), QStringLiteral("F"));
-    const QPixmap file = badge(QColor(0x78, 0x90, 0x9c), QStringLiteral("f"));
+    const QPixmap folder = themeIcon("fm_folder_small.bmp");
+    const QPixmap file = themeIcon("fm_insert_file_small.bmp");
+    const QPixmap arrow = themeIcon("mp_rt_arrw_unp_nav.k");
     const char *names[] = {"Documents", "Music",          "Pictures", "Ringtones",
                            "notes.txt", "photo-2026.jpg", "song.mp3", "readme"};
     int i = 0;
@@ -105,6 +113,8 @@ ZKbMainWidget *checkListPage()
         auto *item = new ZListBoxItem(list);
         item->setPixmap(1, i < 4 ? folder : file);
         item->appendSubItem(2, QString::fromLatin1(name));
+        if (i < 4)
+            item->setPixmap(3, arrow);
         item->setChecked(i == 1 || i == 4);
         list->insertItem(item);
         ++i;
@@ -126,17 +136,19 @@ ZKbMainWidget *tabsPage()
 {
     ZKbMainWidget *window = screen(QStringLiteral("Tabs"));
     auto *tabs = new ZNavTabWidget(window);
+    const QPixmap phone = themeIcon("ctact_mobile_tab.bmp");
+    const QPixmap card = themeIcon("fm_memory_card_tab.bmp");
     tabs->addTab(
         tabList(tabs,
-                {QStringLiteral("Phone memory"), QStringLiteral("Games"), QStringLiteral("Tools")},
-                badge(QColor(0x15, 0x65, 0xc0), QStringLiteral("P"))),
-        badge(QColor(0x15, 0x65, 0xc0), QStringLiteral("P")), QStringLiteral("phone"));
-    tabs->addTab(tabList(tabs, {QStringLiteral("Memory card"), QStringLiteral("Maps")},
-                         badge(QColor(0x2e, 0x7d, 0x32), QStringLiteral("C"))),
-                 badge(QColor(0x2e, 0x7d, 0x32), QStringLiteral("C")), QStringLiteral("card"));
+                {QStringLiteral("Chess"), QStringLiteral("Maps"), QStringLiteral("Dictionary")},
+                themeIcon("phone.gif")),
+        phone, QStringLiteral("phone"));
+    tabs->addTab(tabList(tabs, {QStringLiteral("Tetris"), QStringLiteral("Opera Mini")},
+                         themeIcon("fm_folder_small.bmp")),
+                 card, QStringLiteral("sd"));
     tabs->addTab(tabList(tabs, {QStringLiteral("Favourites")},
                          badge(QColor(0xef, 0x6c, 0x00), QStringLiteral("*"))),
-                 badge(QColor(0xef, 0x6c, 0x00), QStringLiteral("*")), QStringLiteral("fav"));
+                 QPixmap(), QStringLiteral("Fav"));
     window->setContentWidget(tabs);
     softKeys(window, QStringLiteral("Options"));
     return window;

@@ -1,0 +1,166 @@
+#include "gui.h"
+
+#include "handsetkeys.h"
+#include "zapplication.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QProcess>
+#include <QTimer>
+
+namespace
+{
+
+// The scripts of actions 0, 1 and 2, run through the shell from the working directory.
+const char *const actionScripts[] = {"./item0.sh", "./item1.sh", "./item2.sh"};
+
+constexpr int pressedStepMs = 50;   // pressed highlight, then the power-off picture
+constexpr int powerOffStepMs = 100; // power-off picture, then the script
+
+// A focus rectangle: every other pixel of the outline of r, in the pen's colour.
+void drawFocusRect(QPainter &painter, const QRect &r)
+{
+    QPolygon dots;
+    auto dot = [&](int x, int y) {
+        if ((x - r.left() + y - r.top()) % 2 == 0)
+            dots << QPoint(x, y);
+    };
+    for (int x = r.left(); x <= r.right(); ++x) {
+        dot(x, r.top());
+        dot(x, r.bottom());
+    }
+    for (int y = r.top() + 1; y < r.bottom(); ++y) {
+        dot(r.left(), y);
+        dot(r.right(), y);
+    }
+    painter.drawPoints(dots);
+}
+
+// The highlight on field: a focus rectangle, or a rounded one once the field is pressed.
+void drawHighlight(QPainter &painter, const QRect &field, bool pressed)
+{
+    if (field.isEmpty())
+        return;  // no conf.ini: the highlight has no size
+    if (pressed) // a one-pixel pen covers one pixel more than the rectangle each way
+        painter.drawRoundedRect(field.adjusted(0, 0, -1, -1), 50, 50, Qt::RelativeSize);
+    else
+        drawFocusRect(painter, field);
+}
+
+} // namespace
+
+MyZKbMain::MyZKbMain() : ZKbMainWidget(3, nullptr, "ZMainWidget")
+{
+    conf = ini_soft();
+    background.load(QStringLiteral("vellum.png"));
+    setMainWidgetTitle(QStringLiteral("shut_down"));
+    setFullScreenMode(true, true);
+    // Every paint covers the whole window, so it is not erased first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void MyZKbMain::keyPressEvent(QKeyEvent *event)
+{
+    event->accept();
+    // Once a field is pressed the window only carries it out: the script that runs is the
+    // pressed field's, and it runs once.
+    if (pressed())
+        return;
+    switch (event->key()) {
+    case Qt::Key_2:
+    case HandsetKey::Up:
+        onCancelRow = false;
+        repaint();
+        break;
+    case Qt::Key_8:
+    case HandsetKey::Down:
+        onCancelRow = true;
+        repaint();
+        break;
+    case Qt::Key_4:
+    case HandsetKey::Left:
+        if (!onCancelRow)
+            selection = selection == 0 ? 2 : selection - 1;
+        repaint();
+        break;
+    case Qt::Key_6:
+    case HandsetKey::Right:
+        if (!onCancelRow)
+            selection = selection == 2 ? 0 : selection + 1;
+        repaint();
+        break;
+    case Qt::Key_5:
+    case HandsetKey::Return:
+        press();
+        break;
+    case HandsetKey::Red:
+        close();
+        break;
+    default:
+        break;
+    }
+}
+
+void MyZKbMain::press()
+{
+    if (onCancelRow)
+        cancelPressed = true;
+    else
+        selection += 3;
+    repaint();
+    QTimer::singleShot(pressedStepMs, this, SLOT(slotTimeout()));
+}
+
+void MyZKbMain::paintEvent(QPaintEvent *event)
+{
+    QPainter window(this);
+    window.fillRect(rect(), Qt::black);
+    if (powerOffShown)
+        window.drawImage(0, 0, background);
+    else
+        paintMenu(window);
+    window.end();
+    ZKbMainWidget::paintEvent(event);
+}
+
+// The menu picture with the highlight drawn on a copy, so no earlier highlight remains.
+void MyZKbMain::paintMenu(QPainter &window)
+{
+    QImage canvas = background;
+    if (canvas.isNull()) {
+        // Without a picture the highlight still shows where the keys are.
+        canvas = QImage(size(), QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+    }
+    QPainter painter(&canvas);
+    painter.setPen(QPen(QColor(QRgb(conf.line_color)), 1));
+    const int x[] = {conf.reflash_x, conf.shut_x, conf.reboot_x};
+    const QRect field = onCancelRow
+                            ? QRect(conf.cancel_x, conf.icon1_y, conf.width1, conf.height1)
+                            : QRect(x[selection % 3], conf.icon0_y, conf.width0, conf.height0);
+    const bool fieldPressed = onCancelRow ? cancelPressed : selection > 2;
+    drawHighlight(painter, field, fieldPressed);
+    painter.end();
+    window.drawImage(conf.start_x, conf.start_y, canvas);
+}
+
+void MyZKbMain::slotTimeout()
+{
+    if (send_cmd_now) {
+        // The script's result does not matter: the program ends after it in any case.
+        QProcess::execute(
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"), QString::fromLatin1(actionScripts[selection - 3])});
+        ZApplication::quit();
+        return;
+    }
+    if (powerOffShown || cancelPressed) {
+        ZApplication::quit();
+        return;
+    }
+    background.load(QStringLiteral("poweroff.png"));
+    powerOffShown = true;
+    send_cmd_now = true;
+    repaint();
+    QTimer::singleShot(powerOffStepMs, this, SLOT(slotTimeout()));
+}
