@@ -1,0 +1,140 @@
+#include "services.h"
+
+#include "am_launcherclient.h"
+#include "zconfig.h"
+
+#include <QDataStream>
+#include <QFileInfo>
+
+namespace
+{
+const QCString returnToIdleRequest = "ReturnToIdle(int)";
+const QCString returnToIdleMessage = "returnToIdle(int)";
+const QCString launchRequest = "launchApp4NoLockCheck";
+const QCString syncRequest = "sync(QString)";
+const QCString applicationPrefix = "EZX/Application/";
+const char *const documentTypes = "/usr/data_resource/preloadapps/DocumentTypes";
+
+QString text(const QCString &bytes)
+{
+    return QString::fromUtf8(bytes);
+}
+
+// The AppID that the document table registers for a file of this path and MIME type.
+QUuid documentApplication(const QString &path, const QString &mimeType)
+{
+    const ZConfig table(QString::fromLatin1(documentTypes), false);
+    QString id;
+    if (!mimeType.isEmpty())
+        id = table.readEntry(QStringLiteral("MimeTypes"), mimeType);
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (id.isEmpty() && !suffix.isEmpty())
+        id = table.readEntry(QStringLiteral("Suffixes"), suffix);
+    return QUuid::fromString(id.trimmed());
+}
+} // namespace
+
+HandsetServices::HandsetServices(QObject *parent)
+    : QObject(parent), record(QStringLiteral("/var/log/handset-services.log")), launcher(record),
+      servicesChannel("HANDSET/Services"), systemChannel("EZX/System"),
+      launcherChannel("/AM/Launcher")
+{
+    connect(&servicesChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
+            SLOT(servicesMessage(const QCString &, const QByteArray &)));
+    connect(&systemChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
+            SLOT(systemMessage(const QCString &, const QByteArray &)));
+    connect(&launcherChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
+            SLOT(launcherMessage(const QCString &, const QByteArray &)));
+}
+
+void HandsetServices::systemMessage(const QCString &msg, const QByteArray &data)
+{
+    if (msg == returnToIdleRequest)
+        returnToIdle(data);
+    else
+        record.write(text(msg), text(systemChannel.channel()), QStringLiteral("ignored"));
+}
+
+void HandsetServices::launcherMessage(const QCString &msg, const QByteArray &data)
+{
+    if (msg == launchRequest)
+        launchApp(data);
+    else if (msg == AM_LauncherClient::openDocumentMessage)
+        openDocument(data);
+    else
+        record.write(text(msg), text(launcherChannel.channel()), QStringLiteral("ignored"));
+}
+
+void HandsetServices::servicesMessage(const QCString &msg, const QByteArray &data)
+{
+    if (msg != syncRequest) {
+        record.write(text(msg), text(servicesChannel.channel()), QStringLiteral("ignored"));
+        return;
+    }
+    QDataStream in(data);
+    QString mark;
+    in >> mark;
+    record.write(text(syncRequest), mark, QStringLiteral("done"));
+}
+
+void HandsetServices::returnToIdle(const QByteArray &data)
+{
+    QDataStream in(data);
+    qint32 code = 0;
+    in >> code;
+    if (in.status() != QDataStream::Ok) {
+        record.write(text(returnToIdleRequest), QString(), QStringLiteral("bad-data"));
+        return;
+    }
+    QByteArray forward;
+    QDataStream out(&forward, QIODevice::WriteOnly);
+    out << code;
+    QStringList reached;
+    for (const QCString &channel : QCopChannel::registeredChannels()) {
+        if (!channel.startsWith(applicationPrefix))
+            continue;
+        QCopChannel::send(channel, returnToIdleMessage, forward);
+        reached << text(channel);
+    }
+    record.write(text(returnToIdleRequest), QString::number(code), QStringLiteral("sent"),
+                 reached.join(QLatin1Char(' ')));
+}
+
+void HandsetServices::launchApp(const QByteArray &data)
+{
+    QDataStream in(data);
+    QUuid appId;
+    in >> appId;
+    if (in.status() != QDataStream::Ok) {
+        record.write(text(launchRequest), QString(), QStringLiteral("bad-data"));
+        return;
+    }
+    const QString id = appId.toString(QUuid::WithBraces);
+    launcher.launch(appId, QStringList(), text(launchRequest), id);
+}
+
+void HandsetServices::openDocument(const QByteArray &data)
+{
+    const QString request = QString::fromLatin1(AM_LauncherClient::openDocumentMessage);
+    QDataStream in(data);
+    QString path, mimeType;
+    in >> path >> mimeType;
+    if (in.status() != QDataStream::Ok) {
+        record.write(request, QString(), QStringLiteral("bad-data"));
+        return;
+    }
+    // The path becomes the application's argument: a relative one means nothing to it, and
+    // one starting with "-" would pass for an option.
+    if (!path.startsWith(QLatin1Char('/'))) {
+        record.write(request, path, QStringLiteral("rejected"),
+                     QStringLiteral("not an absolute path"));
+        return;
+    }
+    const QUuid appId = documentApplication(path, mimeType);
+    if (appId.isNull()) {
+        const QString type = mimeType.isEmpty() ? QFileInfo(path).suffix() : mimeType;
+        record.write(request, path, QStringLiteral("no-application"), type);
+        return;
+    }
+    launcher.launch(appId, QStringList{path}, request, path);
+}

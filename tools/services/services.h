@@ -1,0 +1,42 @@
+#pragma once
+
+#include "applauncher.h"
+#include "cpuclock.h"
+#include "qcopchannel.h"
+#include "servicerecord.h"
+
+// The handset's system services of the simulated handset:
+// - "EZX/System" "ReturnToIdle(int)" asks every application to go back to idle: the services
+//   send "returnToIdle(int)" with the same number to each "EZX/Application/" channel;
+// - "/AM/Launcher" "launchApp4NoLockCheck" with a QUuid starts the application registered under
+//   that AppID;
+// - "/AM/Launcher" "openDocument(QString,QString)" opens the file with the application that the
+//   document table "/usr/data_resource/preloadapps/DocumentTypes" names for its type: the
+//   AppID under the MIME type in the group [MimeTypes], otherwise under the file's suffix
+//   (lower case, without the dot) in [Suffixes]. The file's handset path is its one argument.
+// - "HANDSET/Services" "sync(QString)" only writes its text to the record: whoever sees that
+//   line knows every request sent before it has been handled.
+// Every request and its outcome goes to the record "/var/log/handset-services.log".
+class HandsetServices : public QObject
+{
+    Q_OBJECT
+public:
+    explicit HandsetServices(QObject *parent = nullptr);
+
+private Q_SLOTS:
+    void systemMessage(const QCString &msg, const QByteArray &data);
+    void launcherMessage(const QCString &msg, const QByteArray &data);
+    void servicesMessage(const QCString &msg, const QByteArray &data);
+
+private:
+    void returnToIdle(const QByteArray &data);
+    void launchApp(const QByteArray &data);
+    void openDocument(const QByteArray &data);
+
+    ServiceRecord record;
+    AppLauncher launcher;
+    CpuClock clock;
+    QCopChannel servicesChannel;
+    QCopChannel systemChannel;
+    QCopChannel launcherChannel;
+};
