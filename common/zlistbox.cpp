@@ -23,7 +23,16 @@ ZListBox::ZListBox(QWidget *parent) : ZListBox(QString(), parent) {}
 
 ZListBox::~ZListBox()
 {
-    qDeleteAll(rows);
+    deleteRows();
+}
+
+void ZListBox::deleteRows()
+{
+    for (ZListBoxItem *row : std::as_const(rows)) {
+        row->box = nullptr;
+        delete row;
+    }
+    rows.clear();
 }
 
 const ZListLayout *ZListBox::layoutOf(const ZListItem *row) const
@@ -56,21 +65,12 @@ void ZListBox::insertItem(ZListBoxItem *row, int at, bool autoHighlight)
 
 void ZListBox::removeItem(int at)
 {
-    if (at < 0 || at >= rows.size())
-        return;
-    delete rows.takeAt(at);
-    if (at < current)
-        --current;
-    if (current >= rows.size())
-        current = int(rows.size()) - 1;
-    ensureVisible();
-    update();
+    delete item(at); // the row leaves the list as it goes
 }
 
 void ZListBox::clear()
 {
-    qDeleteAll(rows);
-    rows.clear();
+    deleteRows();
     current = -1;
     top = 0;
     tallestIcon = 0;
@@ -169,6 +169,20 @@ void ZListBox::updateList(int)
 {
     if (current >= rows.size())
         current = int(rows.size()) - 1;
+    ensureVisible();
+    update();
+}
+
+void ZListBox::forget(ZListBoxItem *row)
+{
+    const int at = index(row);
+    if (at < 0)
+        return;
+    rows.removeAt(at);
+    // Rows below the current one move up; the current row itself gives its place to the
+    // next, or to the one above when it was the last.
+    if (at < current || current >= rows.size())
+        --current;
     ensureVisible();
     update();
 }

@@ -56,8 +56,9 @@ public:
     // Repaints the rows from index on, keeping the current row (clamped to the list).
     void updateList(int from = 0);
 
-    // Called by a row of this list whose content changed.
+    // Called by a row of this list whose content changed, and by one being deleted.
     void itemChanged(ZListBoxItem *item);
+    void forget(ZListBoxItem *item);
 
 Q_SIGNALS:
     void selected(int index);
@@ -71,6 +72,7 @@ protected:
 
 private:
     const ZListLayout *layoutOf(const ZListItem *item) const;
+    void deleteRows();
     int rowHeight() const;
     int visibleRows() const;
     void moveCurrent(int step);

@@ -99,6 +99,12 @@ ZListBoxItem::ZListBoxItem(ZListBox *listBox, const QString &layout)
 {
 }
 
+ZListBoxItem::~ZListBoxItem()
+{
+    if (box)
+        box->forget(this);
+}
+
 void ZListBoxItem::changed()
 {
     if (box)

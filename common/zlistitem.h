@@ -72,17 +72,19 @@ private:
 };
 
 // A row of a ZListBox. Created with its list, then inserted with ZListBox::insertItem; the
-// list owns it from then on.
+// list owns it from then on. A row deleted directly leaves its list first.
 class ZListBoxItem : public ZListItem
 {
 public:
     explicit ZListBoxItem(ZListBox *listBox, const QString &layout = QString());
+    ~ZListBoxItem() override;
     ZListBox *listBox() const { return box; }
 
 protected:
     void changed() override;
 
 private:
+    friend class ZListBox;
     ZListBox *box;
 };
 

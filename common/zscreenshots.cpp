@@ -175,7 +175,7 @@ void ZScreenshots::sendNextKey()
         if (quitAfterKeys) {
             QTimer::singleShot(QuitDelay, qApp, [] {
                 QCoreApplication::quit();
-                // A program stuck in a loop of its own still ends.
+                // A program whose event loops keep running still ends.
                 QTimer::singleShot(3000, [] { std::_Exit(0); });
             });
         }

@@ -98,6 +98,9 @@ private Q_SLOTS:
         list.setCurrentItem(2);
         list.removeItem(2); // the current row goes: the position stays, clamped
         QCOMPARE(list.currentItem(), 1);
+        delete list.item(0); // a row deleted by the program leaves the list
+        QCOMPARE(texts(list), QStringList{"quiet"});
+        QCOMPARE(list.currentItem(), 0);
         list.clear();
         QCOMPARE(list.count(), 0);
         QCOMPARE(list.currentItem(), -1);
