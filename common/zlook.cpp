@@ -175,10 +175,29 @@ void drawCheckBox(QPainter &p, const QRect &cell, bool checked, bool onHighlight
     p.restore();
 }
 
-void drawArrow(QPainter &p, const QRect &cell, const QColor &color)
+void drawArrow(QPainter &p, const QRect &cell, const QColor &color, ArrowDirection direction)
 {
     const QPointF c = QRectF(cell).center();
-    const QPointF pts[3] = {{c.x() - 2, c.y() - 4}, {c.x() + 2.5, c.y()}, {c.x() - 2, c.y() + 4}};
+    // The right-pointing chevron, turned to the direction asked.
+    const QPointF shape[3] = {{-2, -4}, {2.5, 0}, {-2, 4}};
+    QPointF pts[3];
+    for (int i = 0; i < 3; ++i) {
+        const QPointF s = shape[i];
+        switch (direction) {
+        case ArrowRight:
+            pts[i] = c + s;
+            break;
+        case ArrowLeft:
+            pts[i] = c + QPointF(-s.x(), s.y());
+            break;
+        case ArrowUp:
+            pts[i] = c + QPointF(s.y(), -s.x());
+            break;
+        case ArrowDown:
+            pts[i] = c + QPointF(s.y(), s.x());
+            break;
+        }
+    }
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPen pen(color, 1.8);
@@ -186,6 +205,26 @@ void drawArrow(QPainter &p, const QRect &cell, const QColor &color)
     pen.setJoinStyle(Qt::RoundJoin);
     p.setPen(pen);
     p.drawPolyline(pts, 3);
+    p.restore();
+}
+
+void drawValueBox(QPainter &p, const QRect &r, bool onHighlight)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(onHighlight ? accentText() : line().darker(115), 1));
+    p.setBrush(onHighlight ? accent().darker(118) : QColor(Qt::white));
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 3, 3);
+    p.restore();
+}
+
+void drawColorSwatch(QPainter &p, const QRect &r, const QColor &color)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(dimText(), 1));
+    p.setBrush(color);
+    p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
     p.restore();
 }
 

@@ -52,8 +52,15 @@ void drawTitleBar(QPainter &p, const QRect &r, const QString &title, const QPixm
 void drawSoftKeyBar(QPainter &p, const QRect &r, const QString &left, const QString &right);
 void drawHighlight(QPainter &p, const QRect &r);
 void drawCheckBox(QPainter &p, const QRect &cell, bool checked, bool onHighlight);
-// A small right-pointing arrow (sub-menu, enterable row) centred in cell.
-void drawArrow(QPainter &p, const QRect &cell, const QColor &color);
+enum ArrowDirection { ArrowRight, ArrowLeft, ArrowUp, ArrowDown };
+// A small arrow centred in cell: right-pointing for a sub-menu or an enterable row, the others
+// for values that step (a choice, a number).
+void drawArrow(QPainter &p, const QRect &cell, const QColor &color,
+               ArrowDirection direction = ArrowRight);
+// The framed field that holds a value in a form row (a choice, a number, a button's text).
+void drawValueBox(QPainter &p, const QRect &r, bool onHighlight);
+// A colour shown in a small framed field.
+void drawColorSwatch(QPainter &p, const QRect &r, const QColor &color);
 void drawSeparator(QPainter &p, int x1, int x2, int y);
 // Darkens everything in screen, then paints a raised panel at panel; returns the panel's
 // inner area.

@@ -30,3 +30,4 @@ private:
 
 // Page files register their pages here, one function each.
 void addToolkitPages(Gallery &gallery);
+void addPopupPages(Gallery &gallery);

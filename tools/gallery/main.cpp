@@ -36,6 +36,7 @@ int main(int argc, char **argv)
     ZApplication app(argc, argv);
     Gallery gallery;
     addToolkitPages(gallery);
+    addPopupPages(gallery);
     gallery.start();
     return app.exec();
 }

@@ -1,0 +1,10 @@
+#include "znumpickerdlg.h"
+
+#include "znummodule.h"
+
+ZNumPickerDlg::ZNumPickerDlg(int digits, QWidget *parent, const char *name, int flags)
+    : ZPopup(Normal, parent, name, true, flags), module(new ZNumModule(digits))
+{
+    setSoftkeyText(tr("OK"), tr("Cancel"));
+    insertChild(module);
+}

@@ -1,0 +1,328 @@
+#include "keydriver.h"
+#include "mybasedlg.h"
+#include "zapplication.h"
+#include "zlabel.h"
+#include "zmessagedlg.h"
+#include "znummodule.h"
+#include "znumpickerdlg.h"
+#include "zpopup.h"
+#include "zsinglecapturedlg.h"
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using KeyDriver::execWhile;
+using KeyDriver::execWithKeys;
+using KeyDriver::Hide;
+using KeyDriver::press;
+
+namespace
+{
+
+const int SoftLeft = Qt::Key_F4;
+const int SoftRight = Qt::Key_F5;
+const int Select = Qt::Key_Return;
+
+// One pop-up of each kind, as the programs make them.
+std::unique_ptr<ZPopup> makePopup(const QString &kind)
+{
+    if (kind == "question")
+        return std::make_unique<ZMessageDlg>("  Exit", "   You are sure?   ", ZMessageDlg::YesNo);
+    if (kind == "note")
+        return std::make_unique<ZMessageDlg>("Info  ", "  Size:  1 KB.\n", ZMessageDlg::JustOk);
+    if (kind == "notice")
+        return std::make_unique<ZNoticeDlg>(1, 60000, "Error", "Nothing is selected");
+    if (kind == "capture")
+        return std::make_unique<ZSingleCaptureDlg>("Rename   ", "Current name: a", 0);
+    if (kind == "picker")
+        return std::make_unique<ZNumPickerDlg>(2);
+    if (kind == "waiting") {
+        auto popup = std::make_unique<ZPopup>(ZPopup::Waiting);
+        popup->setInstructText(" Wait ..... ");
+        return popup;
+    }
+    auto popup = std::make_unique<ZPopup>(ZPopup::Normal);
+    if (kind == "popup")
+        popup->setSoftkeyText("OK", "Cancel");
+    else if (kind == "popup-ok-only")
+        popup->setSoftkeyText("OK", QString());
+    return popup;
+}
+
+} // namespace
+
+class TestPopups : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void execResultByKey_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("result");
+        const QStringList kinds{"question", "capture", "picker", "popup"};
+        for (const QString &kind : kinds) {
+            QTest::addRow("%s, left soft key", qPrintable(kind)) << kind << QList{SoftLeft} << 1;
+            QTest::addRow("%s, right soft key", qPrintable(kind)) << kind << QList{SoftRight} << 0;
+            QTest::addRow("%s, select", qPrintable(kind)) << kind << QList{Select} << 1;
+        }
+        // A soft key without text does nothing: the right one leaves the note open.
+        QTest::newRow("note, left soft key") << "note" << QList{SoftLeft} << 1;
+        QTest::newRow("note, select") << "note" << QList{Select} << 1;
+        QTest::newRow("note, right does nothing") << "note" << QList{SoftRight, SoftLeft} << 1;
+        QTest::newRow("popup, right does nothing")
+            << "popup-ok-only" << QList{SoftRight, SoftLeft} << 1;
+    }
+    void execResultByKey()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, result);
+        const auto popup = makePopup(kind);
+        const auto run = execWithKeys(popup.get(), keys);
+        QVERIFY2(run.closedInTime, "the keys left the pop-up open");
+        QCOMPARE(run.result, result);
+        QVERIFY(!popup->isVisible());
+    }
+
+    void keysDoNotCloseKeylessPopups_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("waiting") << "waiting";
+        QTest::newRow("notice") << "notice";
+        QTest::newRow("popup without soft-key texts") << "empty";
+    }
+    void keysDoNotCloseKeylessPopups()
+    {
+        QFETCH(QString, kind);
+        const auto popup = makePopup(kind);
+        bool openAfterKeys = false;
+        const auto run = execWhile(popup.get(), [&] {
+            press(SoftLeft);
+            press(SoftRight);
+            press(Select);
+            openAfterKeys = popup->isVisible();
+            popup->hide();
+        });
+        QVERIFY(openAfterKeys);
+        QCOMPARE(run.result, 0);
+    }
+
+    void hidingARunningPopupEndsExec_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"question", "note", "notice", "capture", "picker", "waiting"})
+            QTest::newRow(kind) << kind;
+    }
+    void hidingARunningPopupEndsExec()
+    {
+        QFETCH(QString, kind);
+        const auto popup = makePopup(kind);
+        const auto run = execWithKeys(popup.get(), {Hide});
+        QVERIFY(run.closedInTime);
+        QCOMPARE(run.result, 0);
+    }
+
+    void popupShowsItsWholeText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::newRow("long path, waiting")
+            << int(ZPopup::Waiting)
+            << "Copying...../mmc/mmca1/Музыка/песня номер один из нового альбома.mp3" << 2;
+        QTest::newRow("lines of a note")
+            << int(ZPopup::Normal)
+            << "  Size:  1953 KB.\n      Create:  2009:3:7  14:5:9\n     Changes:  2009:3:7  "
+               "14:5:9\n"
+            << 3;
+    }
+    void popupShowsItsWholeText()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        ZPopup popup(type);
+        popup.setTitle("Info  ");
+        popup.setInstructText(text);
+        execWhile(&popup, [&] {
+            const ZLabel *label = popup.findChild<ZLabel *>();
+            QVERIFY(label);
+            QCOMPARE(label->text(), text);
+            QVERIFY(label->height() >= lines * label->fontMetrics().height());
+            QCOMPARE(label->visibleRegion().boundingRect(), label->rect());
+            popup.hide();
+        });
+    }
+
+    void execNeverReturnsAStaleResult()
+    {
+        const auto popup = makePopup("question");
+        QCOMPARE(execWithKeys(popup.get(), {SoftLeft}).result, 1);
+        QCOMPARE(execWithKeys(popup.get(), {Hide}).result, 0);
+    }
+
+    void noticeEndsByItself()
+    {
+        ZNoticeDlg notice(1, 2000, "POP_ERROR", "POP_NO_OBJECT");
+        notice.setTime(20);
+        const auto run = execWithKeys(&notice, {});
+        QVERIFY2(run.closedInTime, "the notice did not close by itself");
+        QCOMPARE(run.result, 0);
+    }
+
+    void messageWithTimeoutEndsByItself()
+    {
+        ZMessageDlg message("Title", "Text", ZMessageDlg::YesNo, 20);
+        const auto run = execWithKeys(&message, {});
+        QVERIFY(run.closedInTime);
+        QCOMPARE(run.result, 0);
+    }
+
+    void nestedPopupsUnwindInOrder_data()
+    {
+        QTest::addColumn<bool>("hideOuterFirst");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("inner closed, then outer")
+            << false << QStringList{"inner open", "inner 1", "outer 0"};
+        QTest::newRow("outer hidden while inner runs")
+            << true << QStringList{"inner open", "inner 1", "outer 0"};
+    }
+    void nestedPopupsUnwindInOrder()
+    {
+        QFETCH(bool, hideOuterFirst);
+        QFETCH(QStringList, order);
+        ZMessageDlg outer("Outer", "Go on?", ZMessageDlg::YesNo);
+        ZMessageDlg inner("Inner", "Sure?", ZMessageDlg::YesNo, 0, &outer);
+        QStringList seen;
+        const auto outerRun = execWhile(&outer, [&] {
+            const auto innerRun = execWhile(&inner, [&] {
+                // Hiding the outer pop-up ends its exec, but only after the inner one's.
+                if (hideOuterFirst)
+                    outer.hide();
+                seen << (inner.isVisible() ? "inner open" : "inner closed");
+                press(SoftLeft);
+            });
+            seen << QString("inner %1").arg(innerRun.result);
+            if (!hideOuterFirst)
+                press(SoftRight);
+        });
+        QVERIFY(outerRun.closedInTime);
+        seen << QString("outer %1").arg(outerRun.result);
+        QCOMPARE(seen, order);
+    }
+
+    void popupInsideARunningDialogReturnsFirst()
+    {
+        MyBaseDlg dialog;
+        dialog.setMainWidgetTitle("Settings");
+        ZNumPickerDlg picker(2, &dialog);
+        QStringList seen;
+        QTimer::singleShot(0, &dialog, [&] {
+            // The dialog is closed while its pop-up still asks: the pop-up answers first.
+            const auto run = execWhile(&picker, [&] {
+                dialog.reject();
+                press(SoftLeft);
+            });
+            seen << QString("picker %1").arg(run.result);
+        });
+        seen << QString("dialog %1").arg(dialog.exec());
+        QCOMPARE(seen, (QStringList{"picker 1", "dialog 0"}));
+    }
+
+    void captureReturnsTheTypedLine_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("empty line") << ""
+                                    << "Holiday 2009"
+                                    << "Holiday 2009";
+        QTest::newRow("preset, added to") << "notes"
+                                          << ".txt"
+                                          << "notes.txt";
+        QTest::newRow("preset kept") << "Фото"
+                                     << ""
+                                     << "Фото";
+    }
+    void captureReturnsTheTypedLine()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        ZSingleCaptureDlg capture("", "DLG_REN", 0);
+        capture.getLineEdit()->setText(preset);
+        QList<int> keys;
+        for (QChar c : typed)
+            keys << c.toLatin1();
+        keys << SoftLeft;
+        QCOMPARE(execWithKeys(&capture, keys).result, 1);
+        QCOMPARE(capture.getResultText(), result);
+    }
+
+    void captureSelectAllIsReplacedByTyping()
+    {
+        ZSingleCaptureDlg capture("Create folder  ", "   directory:/mmc/mmca1", 0);
+        capture.getLineEdit()->setText("New folder");
+        capture.getLineEdit()->selectAll();
+        QCOMPARE(execWithKeys(&capture, {'x', '1', SoftLeft}).result, 1);
+        QCOMPARE(capture.getResultText(), QString("x1"));
+    }
+
+    void numberPickerValueByKeysAndLimits_data()
+    {
+        QTest::addColumn<int>("minimum");
+        QTest::addColumn<int>("maximum");
+        QTest::addColumn<int>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<int>("value");
+        const int Up = Qt::Key_Up, Down = Qt::Key_Down;
+        QTest::newRow("up twice") << 6 << 25 << 14 << QList{Up, Up} << 16;
+        QTest::newRow("down") << 6 << 25 << 14 << QList{Down} << 13;
+        QTest::newRow("up stops at the maximum") << 6 << 25 << 25 << QList{Up} << 25;
+        QTest::newRow("down stops at the minimum") << 6 << 30 << 6 << QList{Down, Down} << 6;
+        QTest::newRow("start above the maximum") << 6 << 25 << 40 << QList<int>{} << 25;
+        QTest::newRow("start below the minimum") << 6 << 25 << 2 << QList<int>{} << 6;
+        QTest::newRow("two digits typed") << 6 << 25 << 14 << QList<int>{'2', '0'} << 20;
+        QTest::newRow("typed above the maximum") << 6 << 25 << 14 << QList<int>{'9', '9'} << 25;
+        QTest::newRow("one digit, below the minimum") << 6 << 25 << 14 << QList<int>{'3'} << 6;
+        QTest::newRow("one digit, then up") << 6 << 25 << 14 << QList<int>{'8', Up} << 9;
+        QTest::newRow("three digits start over") << 6 << 25 << 14 << QList<int>{'1', '2', '7'} << 7;
+    }
+    void numberPickerValueByKeysAndLimits()
+    {
+        QFETCH(int, minimum);
+        QFETCH(int, maximum);
+        QFETCH(int, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(int, value);
+        ZNumPickerDlg picker(2);
+        ZNumModule *module = picker.getNumModule();
+        module->setMaxValue(maximum);
+        module->setMinValue(minimum);
+        module->setValue(start);
+        QCOMPARE(execWithKeys(&picker, keys << SoftLeft).result, 1);
+        QCOMPARE(module->getValue(), value);
+    }
+
+    void numberModuleDeletedBeforeItsPicker()
+    {
+        auto *picker = new ZNumPickerDlg(2);
+        delete picker->getNumModule();
+        QCOMPARE(picker->getNumModule(), nullptr);
+        QCOMPARE(execWithKeys(picker, {SoftRight}).result, 0);
+        delete picker;
+    }
+};
+
+int main(int argc, char **argv)
+{
+    ZApplication app(argc, argv);
+    TestPopups test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_popups.moc"
