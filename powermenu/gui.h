@@ -7,10 +7,11 @@
 
 class QKeyEvent;
 class QPaintEvent;
+class QPainter;
 
 // The power menu's one window: the menu picture with a highlight on one of three actions or
 // on the cancel field. A press shows the power-off picture, runs the action's script from the
-// working directory and ends the program; cancel ends it at once.
+// working directory and ends the program; cancel ends it without running anything.
 class MyZKbMain : public ZKbMainWidget
 {
     Q_OBJECT

@@ -27,7 +27,7 @@ carry_out() {
     if ! on_handset; then
         line="$(date '+%Y-%m-%d %H:%M:%S') $what: not the handset, would run: sync; $*"
         echo "powermenu: $line" >&2
-        echo "$line" >>"$record_file" 2>/dev/null
+        echo "$line" 2>/dev/null >>"$record_file"
         exit 0
     fi
     sync
