@@ -158,6 +158,15 @@ private Q_SLOTS:
         });
     }
 
+    void deletingARunningPopupEndsExec()
+    {
+        auto *popup =
+            new ZMessageDlg("Delete", "            Delete/mmc/mmca1/a?", ZMessageDlg::YesNo);
+        const auto run = execWhile(popup, [popup] { popup->deleteLater(); });
+        QVERIFY(run.closedInTime);
+        QCOMPARE(run.result, 0);
+    }
+
     void execNeverReturnsAStaleResult()
     {
         const auto popup = makePopup("question");
@@ -236,30 +245,28 @@ private Q_SLOTS:
     void captureReturnsTheTypedLine_data()
     {
         QTest::addColumn<QString>("preset");
-        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QString>("result");
-        QTest::newRow("empty line") << ""
-                                    << "Holiday 2009"
-                                    << "Holiday 2009";
-        QTest::newRow("preset, added to") << "notes"
-                                          << ".txt"
-                                          << "notes.txt";
-        QTest::newRow("preset kept") << "Фото"
-                                     << ""
-                                     << "Фото";
+        const int Back = Qt::Key_Backspace, Clear = Qt::Key_F3;
+        QTest::newRow("empty line") << "" << QList<int>{'H', 'i', ' ', '2', '0'} << "Hi 20";
+        QTest::newRow("preset, added to")
+            << "notes" << QList<int>{'.', 't', 'x', 't'} << "notes.txt";
+        QTest::newRow("preset kept") << "Фото" << QList<int>{} << "Фото";
+        QTest::newRow("backspace") << "notes" << QList<int>{Back, Back} << "not";
+        QTest::newRow("the C key deletes") << "notes" << QList<int>{Clear} << "note";
+        QTest::newRow("left moves the cursor")
+            << "nots" << QList<int>{Qt::Key_Left, 'e'} << "notes";
+        QTest::newRow("home, then right")
+            << "otes" << QList<int>{Qt::Key_Home, 'n', Qt::Key_Right, Qt::Key_Delete} << "noes";
     }
     void captureReturnsTheTypedLine()
     {
         QFETCH(QString, preset);
-        QFETCH(QString, typed);
+        QFETCH(QList<int>, keys);
         QFETCH(QString, result);
         ZSingleCaptureDlg capture("", "DLG_REN", 0);
         capture.getLineEdit()->setText(preset);
-        QList<int> keys;
-        for (QChar c : typed)
-            keys << c.toLatin1();
-        keys << SoftLeft;
-        QCOMPARE(execWithKeys(&capture, keys).result, 1);
+        QCOMPARE(execWithKeys(&capture, keys << SoftLeft).result, 1);
         QCOMPARE(capture.getResultText(), result);
     }
 
