@@ -2,16 +2,17 @@
 
 #include "zlistbox.h"
 
-#include <QHash>
+#include <map>
 
 const ZListLayout *ZListLayout::get(const QString &layout)
 {
-    // Few distinct layouts exist in a program; each is parsed once and kept for the run.
-    static QHash<QString, const ZListLayout *> cache;
-    const auto it = cache.constFind(layout);
-    if (it != cache.constEnd())
-        return it.value();
-    auto *parsed = new ZListLayout;
+    // Few distinct layouts exist in a program; each is parsed once and kept for the run (a
+    // map's entries stay where they are, so rows may point at them).
+    static std::map<QString, ZListLayout> cache;
+    const auto found = cache.find(layout);
+    if (found != cache.end())
+        return &found->second;
+    ZListLayout *parsed = &cache[layout];
     const QStringList tokens = layout.split(QLatin1Char('%'), Qt::SkipEmptyParts);
     for (const QString &token : tokens) {
         Cell cell{Text, 0};
@@ -34,7 +35,6 @@ const ZListLayout *ZListLayout::get(const QString &layout)
     }
     if (parsed->cells.isEmpty())
         parsed->cells.append(Cell{Text, 0});
-    cache.insert(layout, parsed);
     return parsed;
 }
 
