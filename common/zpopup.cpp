@@ -19,7 +19,8 @@ static constexpr int PanelInset = 3;
 // Space between the panel's edge (or its title) and what the pop-up shows.
 static constexpr int BodyPadding = 5;
 
-ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*flags*/)
+ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*flags*/,
+               int /*widgetClass*/)
     : QWidget(parent, Qt::Window), type(type), instruction(new ZLabel),
       body(new ZFormContainer(this)), softKey(new ZSoftKey(nullptr, this, this)),
       timeout(new QTimer(this))

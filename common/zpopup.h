@@ -23,9 +23,10 @@ public:
     // A waiting pop-up has no soft keys: it shows its texts until the program hides it.
     enum PopupType { Normal = 0, Waiting = 1 };
 
-    // flags are the handset's widget flags; a pop-up is always a window of its own.
+    // flags and widgetClass are the handset's widget flags and pop-up skin: a pop-up is always
+    // a window of its own, and one look serves all.
     explicit ZPopup(int type = Normal, QWidget *parent = nullptr, const char *name = nullptr,
-                    bool modal = true, int flags = 0);
+                    bool modal = true, int flags = 0, int widgetClass = 0);
     ~ZPopup() override;
 
     int exec();
