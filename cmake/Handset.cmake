@@ -1,7 +1,7 @@
 # Build helpers shared by the programs, tools, tests and benchmarks of the suite.
 
 set(HANDSET_APPS_DIR ${CMAKE_BINARY_DIR}/apps)
-set(HANDSET_INSTALL_APPS_DIR ${CMAKE_INSTALL_LIBDIR}/handset)
+set(HANDSET_INSTALL_APPS_DIR lib/handset)
 
 # handset_add_program(NAME SOURCES... [DATA dir]): a program of the suite, built into
 # apps/NAME/NAME with the files of DATA copied beside it, installed the same way.
