@@ -20,8 +20,9 @@ static constexpr int PanelInset = 3;
 static constexpr int BodyPadding = 5;
 
 ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*flags*/)
-    : QWidget(parent, Qt::Window), type(type), instruction(new ZLabel), body(nullptr),
-      softKey(nullptr), timeout(new QTimer(this))
+    : QWidget(parent, Qt::Window), type(type), instruction(new ZLabel),
+      body(new ZFormContainer(this)), softKey(new ZSoftKey(nullptr, this, this)),
+      timeout(new QTimer(this))
 {
     ZLook::applyTo(qobject_cast<QApplication *>(QCoreApplication::instance()));
     setObjectName(QString::fromLatin1(name));
@@ -31,7 +32,6 @@ ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*fl
     setFixedSize(ZLook::ScreenWidth, ZLook::ScreenHeight);
     move(ZGlobal::origin());
 
-    body = new ZFormContainer(this);
     QPalette onPanel = body->palette();
     onPanel.setColor(QPalette::Window, Qt::white);
     body->setPalette(onPanel);
@@ -39,7 +39,6 @@ ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*fl
     body->addChild(instruction);
     instruction->hide();
 
-    softKey = new ZSoftKey(nullptr, this, this);
     softKey->setClickedSlot(ZSoftKey::Left, SLOT(leftKey()));
     softKey->setClickedSlot(ZSoftKey::Right, SLOT(rightKey()));
 

@@ -170,8 +170,11 @@ private Q_SLOTS:
     void execNeverReturnsAStaleResult()
     {
         const auto popup = makePopup("question");
-        QCOMPARE(execWithKeys(popup.get(), {SoftLeft}).result, 1);
-        QCOMPARE(execWithKeys(popup.get(), {Hide}).result, 0);
+        const auto first = execWithKeys(popup.get(), {SoftLeft});
+        QVERIFY(first.closedInTime);
+        QCOMPARE(first.result, 1);
+        QTimer::singleShot(0, popup.get(), [&] { popup->hide(); });
+        QCOMPARE(popup->exec(), 0);
     }
 
     void noticeEndsByItself()
@@ -320,7 +323,9 @@ private Q_SLOTS:
         auto *picker = new ZNumPickerDlg(2);
         delete picker->getNumModule();
         QCOMPARE(picker->getNumModule(), nullptr);
-        QCOMPARE(execWithKeys(picker, {SoftRight}).result, 0);
+        const auto run = execWithKeys(picker, {SoftRight});
+        QVERIFY(run.closedInTime);
+        QCOMPARE(run.result, 0);
         delete picker;
     }
 };
