@@ -4,6 +4,7 @@
 #include "zapplication.h"
 #include "zsoftkey.h"
 
+#include <QMetaMethod>
 #include <QTest>
 
 namespace
@@ -76,8 +77,14 @@ private Q_SLOTS:
         QVERIFY(dlg.isWindow());
         QCOMPARE(dlg.windowModality(), Qt::ApplicationModal);
         QVERIFY(!dlg.isVisible());
-        QCOMPARE(QString::fromLatin1(dlg.metaObject()->superClass()->superClass()->className()),
-                 QStringLiteral("ZKbMainWidget"));
+        // Its meta-object: the class, its base, and its three slots in order.
+        const QMetaObject &meta = MyBaseDlg::staticMetaObject;
+        QCOMPARE(meta.className(), "MyBaseDlg");
+        QCOMPARE(meta.superClass()->className(), "ZKbMainWidget");
+        QStringList slotList;
+        for (int i = meta.methodOffset(); i < meta.methodCount(); ++i)
+            slotList << QString::fromLatin1(meta.method(i).methodSignature());
+        QCOMPARE(slotList, (QStringList{"done(int)", "accept()", "reject()"}));
     }
 
     void softKeyResult_data()
