@@ -114,7 +114,7 @@ ZKbMainWidget *aboutPage()
         bool bold;
     } lines[] = {{"Kestrel", 76, 5, 250, true},
                  {"ver. 0.4", 76, 28, 244, false},
-                 {"Platform: EZX-E8", 76, 52, 250, false}};
+                 {"Platform: handset", 76, 52, 250, false}};
     for (const auto &line : lines) {
         auto *label = new ZLabel(QString::fromUtf8(line.text), window, nullptr, 0, 87);
         label->setFixedWidth(line.width);
