@@ -9,7 +9,8 @@ class QEventLoop;
 // The handset's application object: the event loop with nested loops, the main widget, and
 // the application channel "EZX/Application/" + process id on which the system raises and
 // quits it.
-class ZApplication : public QApplication {
+class ZApplication : public QApplication
+{
     Q_OBJECT
 public:
     enum Type { Server = 0, GuiClient = 1 };

@@ -7,8 +7,10 @@
 
 #include <cstdlib>
 
-namespace {
-class Window : public QWidget {
+namespace
+{
+class Window : public QWidget
+{
 public:
     bool withText = false;
 
