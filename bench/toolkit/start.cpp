@@ -67,14 +67,15 @@ int main()
         galleryMs.push_back(gallery.ms);
         galleryKiB.push_back(gallery.peakKiB);
     }
-    const double bm = median(bareMs), gm = median(galleryMs);
-    const long bk = median(bareKiB), gk = median(galleryKiB);
+    const double bm = median(bareMs), tm = median(textMs), gm = median(galleryMs);
+    const long bk = median(bareKiB), tk = median(textKiB), gk = median(galleryKiB);
     std::printf("start to first frame (median of %d):\n", rounds);
     std::printf("  bare Qt window  %7.1f ms  peak %6.1f MiB\n", bm, bk / 1024.0);
-    std::printf("  bare with text  %7.1f ms  peak %6.1f MiB\n", median(textMs),
-                median(textKiB) / 1024.0);
+    std::printf("  bare with text  %7.1f ms  peak %6.1f MiB\n", tm, tk / 1024.0);
     std::printf("  gallery         %7.1f ms  peak %6.1f MiB\n", gm, gk / 1024.0);
-    std::printf("  ratio           %7.2fx time   %5.2fx memory (targets 1.5x, 1.3x)\n", gm / bm,
-                double(gk) / bk);
+    // The first text pays for loading the font database; a window that paints none does not.
+    std::printf("  gallery / bare       %5.2fx time   %5.2fx memory (targets 1.5x, 1.3x)\n",
+                gm / bm, double(gk) / bk);
+    std::printf("  gallery / with text  %5.2fx time   %5.2fx memory\n", gm / tm, double(gk) / tk);
     return 0;
 }
