@@ -1,5 +1,5 @@
-#include "../channels/qcoptool.h"
 #include "handsetkeys.h"
+#include "qcoptool.h"
 #include "zapplication.h"
 
 #include <QDataStream>
