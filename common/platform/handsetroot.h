@@ -3,8 +3,21 @@
 #include <QString>
 
 // The programs use the handset's absolute paths ("/mmc/mmca1", "/proc/123/status", ...).
-// handsetPath maps one to the file that is opened: unchanged when EZX_ROOT is unset or empty,
-// otherwise EZX_ROOT + path. Every file, folder, process file and program a program opens,
-// lists, stats, runs or removes goes through here; what users see keeps the handset path.
-// Relative paths are not handset paths and come back unchanged.
+// Inside the simulated handset (EZX_ROOT set and not empty) such a path names the file
+// EZX_ROOT + path; on a device EZX_ROOT is unset and a handset path is the file itself.
+//
+// A handset path is mapped exactly once, here; a program's own files (found from its own path
+// or working directory: images, language files, the power menu's pictures) are never mapped.
+// Nothing else reads EZX_ROOT.
+
+// The file to open for a handset path. Relative paths are not handset paths and come back
+// unchanged.
 QString handsetPath(const QString &path);
+
+// The inverse: the handset path of a file (absolute, cleaned). Without EZX_ROOT that is the
+// cleaned path itself; a file outside EZX_ROOT has no handset path and gives an empty string.
+QString handsetPathOf(const QString &file);
+
+// True inside the simulated handset (EZX_ROOT set): what must never act on the host (the power
+// menu's scripts, the services' clock keeper) checks this.
+bool isSimulatedHandset();

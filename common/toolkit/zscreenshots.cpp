@@ -1,5 +1,6 @@
 #include "zscreenshots.h"
 
+#include "handsetkeys.h"
 #include "zglobal.h"
 
 #include <QApplication>
@@ -40,21 +41,6 @@ ZScreenshots::ZScreenshots(QApplication *app, const QString &dir, const QString 
     if (!dir.isEmpty())
         QDir().mkpath(dir);
     app->installEventFilter(this);
-}
-
-int ZScreenshots::qtKeyForName(const QString &name)
-{
-    static const QHash<QString, int> names = {
-        {QStringLiteral("Left"), Qt::Key_Left},     {QStringLiteral("Right"), Qt::Key_Right},
-        {QStringLiteral("Up"), Qt::Key_Up},         {QStringLiteral("Down"), Qt::Key_Down},
-        {QStringLiteral("Return"), Qt::Key_Return}, {QStringLiteral("Green"), Qt::Key_F1},
-        {QStringLiteral("Red"), Qt::Key_F2},        {QStringLiteral("Clear"), Qt::Key_F3},
-        {QStringLiteral("SoftLeft"), Qt::Key_F4},   {QStringLiteral("SoftRight"), Qt::Key_F5},
-        {QStringLiteral("Side"), Qt::Key_F12},
-    };
-    if (name.size() == 1 && name.at(0).isDigit())
-        return Qt::Key_0 + name.at(0).digitValue();
-    return names.value(name, 0);
 }
 
 QString ZScreenshots::screenName(const QWidget *window)
@@ -182,7 +168,7 @@ void ZScreenshots::sendNextKey()
         return;
     }
     const QString name = keys.takeFirst();
-    const int key = qtKeyForName(name);
+    const int key = HandsetKey::qtKeyForName(name);
     QWidget *top = topWindow();
     if (key && top) {
         QWidget *target = top->focusWidget() ? top->focusWidget() : top;

@@ -30,8 +30,6 @@ public:
     ZScreenshots(QApplication *app, const QString &dir, const QString &label,
                  const QStringList &keys, bool quitAfterKeys);
 
-    // The Qt key a handset key name stands for on the PC keyboard; 0 for an unknown name.
-    static int qtKeyForName(const QString &name);
     // The file-name form of a screen name.
     static QString screenName(const QWidget *window);
 

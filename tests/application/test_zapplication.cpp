@@ -1,4 +1,5 @@
 #include "handsetkeys.h"
+#include "handsettest.h"
 #include "qcoptool.h"
 #include "zapplication.h"
 
@@ -212,11 +213,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    ZApplication app(argc, argv);
-    TestZApplication test;
-    return QTest::qExec(&test, argc, argv);
-}
+HANDSET_TEST_MAIN(ZApplication, TestZApplication)
 
 #include "test_zapplication.moc"

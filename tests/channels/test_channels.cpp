@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "qcopchannel.h"
 #include "qcoptool.h"
 
@@ -271,5 +272,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestChannels)
+HANDSET_TEST_MAIN(QCoreApplication, TestChannels)
 #include "test_channels.moc"

@@ -1,3 +1,4 @@
+#include "handsettest.h"
 // Channels without a reachable bus: the programs run on, nothing is registered, sends are lost.
 
 #include "qcoptool.h"
@@ -74,6 +75,7 @@ private Q_SLOTS:
 int main(int argc, char **argv)
 {
     qputenv("DBUS_SESSION_BUS_ADDRESS", deadBus);
+    EmptyHandsetRoot emptyRoot;
     ZApplication app(argc, argv);
     TestChannelsNoBus test;
     return QTest::qExec(&test, argc, argv);

@@ -1,4 +1,5 @@
 #include "handsetroot.h"
+#include "handsettest.h"
 #include "zconfig.h"
 
 #include <QDir>
@@ -487,5 +488,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestZConfig)
+HANDSET_TEST_MAIN(QCoreApplication, TestZConfig)
 #include "test_zconfig.moc"

@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "keydriver.h"
 #include "zappinfoarea.h"
 #include "zapplication.h"
@@ -323,11 +324,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    ZApplication app(argc, argv);
-    TestForms test;
-    return QTest::qExec(&test, argc, argv);
-}
+HANDSET_TEST_MAIN(ZApplication, TestForms)
 
 #include "test_forms.moc"

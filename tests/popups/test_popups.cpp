@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "keydriver.h"
 #include "mybasedlg.h"
 #include "zapplication.h"
@@ -330,11 +331,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    ZApplication app(argc, argv);
-    TestPopups test;
-    return QTest::qExec(&test, argc, argv);
-}
+HANDSET_TEST_MAIN(ZApplication, TestPopups)
 
 #include "test_popups.moc"

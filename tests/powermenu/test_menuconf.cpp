@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "menuconf.h"
 
 #include <QDir>
@@ -153,5 +154,5 @@ private Q_SLOTS:
     void noFileGivesZeros() { QCOMPARE(values(readInFolder(nullptr)), QList<int>(13, 0)); }
 };
 
-QTEST_GUILESS_MAIN(TestMenuConf)
+HANDSET_TEST_MAIN(QCoreApplication, TestMenuConf)
 #include "test_menuconf.moc"

@@ -1,4 +1,5 @@
 #include "gui.h"
+#include "handsettest.h"
 
 #include "zapplication.h"
 
@@ -312,11 +313,6 @@ private Q_SLOTS:
     }
 };
 
-int main(int argc, char **argv)
-{
-    ZApplication app(argc, argv);
-    TestPowerMenu test;
-    return QTest::qExec(&test, argc, argv);
-}
+HANDSET_TEST_MAIN(ZApplication, TestPowerMenu)
 
 #include "test_powermenu.moc"

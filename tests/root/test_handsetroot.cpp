@@ -1,23 +1,9 @@
+#include "fixturetree.h"
 #include "handsetroot.h"
+#include "handsettest.h"
 #include "zconfig.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
-#include <QTest>
-
-static void writeFile(const QString &path, const QByteArray &data)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    QCOMPARE(f.write(data), data.size());
-}
-
-static QByteArray fileBytes(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 class TestHandsetRoot : public QObject
 {
@@ -40,34 +26,73 @@ private Q_SLOTS:
         QFETCH(QByteArray, root);
         QFETCH(QString, path);
         QFETCH(QString, expected);
+        const QByteArray before = qgetenv("EZX_ROOT");
         qputenv("EZX_ROOT", root);
         QCOMPARE(handsetPath(path), expected);
+        QCOMPARE(isSimulatedHandset(), !root.isEmpty());
+        qputenv("EZX_ROOT", before);
+    }
+
+    // The way back from a file to the handset path a user sees.
+    void inverse_data()
+    {
+        QTest::addColumn<QByteArray>("root");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("device") << QByteArray() << "/mmc/mmca1/a"
+                                << "/mmc/mmca1/a";
+        QTest::newRow("device, cleaned") << QByteArray() << "/mmc//mmca1/./b/../a"
+                                         << "/mmc/mmca1/a";
+        QTest::newRow("inside") << QByteArray("/tmp/r") << "/tmp/r/mmc/mmca1"
+                                << "/mmc/mmca1";
+        QTest::newRow("the root itself") << QByteArray("/tmp/r/") << "/tmp/r"
+                                         << "/";
+        QTest::newRow("outside") << QByteArray("/tmp/r") << "/etc/passwd" << QString();
+        QTest::newRow("a sibling with the root's prefix")
+            << QByteArray("/tmp/r") << "/tmp/rest/mmc" << QString();
+        QTest::newRow("climbing out")
+            << QByteArray("/tmp/r") << "/tmp/r/mmc/../../etc" << QString();
+    }
+    void inverse()
+    {
+        QFETCH(QByteArray, root);
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        const QByteArray before = qgetenv("EZX_ROOT");
+        qputenv("EZX_ROOT", root);
+        QCOMPARE(handsetPathOf(file), expected);
+        if (!expected.isEmpty())
+            QCOMPARE(QDir::cleanPath(handsetPath(expected)), QDir::cleanPath(file));
+        qputenv("EZX_ROOT", before);
     }
 
     void configFiles()
     {
-        QTemporaryDir fixture, real;
+        QTemporaryDir real;
         const QString realOnly = real.filePath("real.cfg");
-        writeFile(realOnly, "[G]\nK = real\n");
         const QString handsetFile = "/ezxlocal/download/appwrite/setup/kx_kestrel.cfg";
-        QVERIFY(QDir().mkpath(fixture.filePath("ezxlocal/download/appwrite/setup")));
-        writeFile(fixture.path() + handsetFile, "[G]\nK = fixture\n");
-        qputenv("EZX_ROOT", fixture.path().toLocal8Bit());
+        FixtureTree tree({{handsetFile, "[G]\nK = fixture\n"}});
+        {
+            QFile f(realOnly);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[G]\nK = real\n");
+        }
 
         ZConfig outside(realOnly, false);
         QCOMPARE(outside.readEntry("G", "K", "missing"), "missing");
         outside.writeEntry("G", "K", "changed");
         QVERIFY(!outside.flush());
-        QCOMPARE(fileBytes(realOnly), "[G]\nK = real\n");
+        QFile realFile(realOnly);
+        QVERIFY(realFile.open(QIODevice::ReadOnly));
+        QCOMPARE(realFile.readAll(), "[G]\nK = real\n");
 
         ZConfig inside(handsetFile, false);
         QCOMPARE(inside.readEntry("G", "K", "missing"), "fixture");
         inside.writeEntry("G", "K", "changed");
         QVERIFY(inside.flush());
-        QCOMPARE(fileBytes(fixture.path() + handsetFile), "[G]\nK = changed\n");
-        qputenv("EZX_ROOT", "");
+        QCOMPARE(tree.read(handsetFile), "[G]\nK = changed\n");
     }
 };
 
-QTEST_GUILESS_MAIN(TestHandsetRoot)
+HANDSET_TEST_MAIN(QCoreApplication, TestHandsetRoot)
 #include "test_handsetroot.moc"

@@ -1,4 +1,5 @@
 #include "am_launcherclient.h"
+#include "handsettest.h"
 #include "qcopchannel.h"
 
 #include <QDataStream>
@@ -395,5 +396,5 @@ void TestServices::endsItsApplicationsOnTerminate()
     QTRY_VERIFY(!QCopChannel::isRegistered("EZX/System"));
 }
 
-QTEST_GUILESS_MAIN(TestServices)
+HANDSET_TEST_MAIN(QCoreApplication, TestServices)
 #include "test_services.moc"

@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "qcopchannel.h"
 
 #include <QDir>
@@ -153,5 +154,5 @@ void TestSession::sessionLastsWhileLaunchedProgramsRun()
     QCOMPARE(read(state("/usr/SYSqtapp/filer/ran")), "finished\n");
 }
 
-QTEST_GUILESS_MAIN(TestSession)
+HANDSET_TEST_MAIN(QCoreApplication, TestSession)
 #include "test_session.moc"

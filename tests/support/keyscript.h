@@ -46,12 +46,3 @@ private:
     QList<Step> steps;
     QTimer timer;
 };
-
-// A test main on the handset's application object, so keys take the real translation path.
-#define HANDSET_TEST_MAIN(TestClass)                                                               \
-    int main(int argc, char **argv)                                                                \
-    {                                                                                              \
-        ZApplication app(argc, argv);                                                              \
-        TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
-    }

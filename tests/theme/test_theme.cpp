@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "res_icon_reader.h"
 
 #include <QImage>
@@ -98,5 +99,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTheme)
+HANDSET_TEST_MAIN(QApplication, TestTheme)
 #include "test_theme.moc"

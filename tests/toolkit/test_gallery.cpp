@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "keyscript.h"
 
 #include "zapplication.h"
@@ -69,5 +70,5 @@ private Q_SLOTS:
     }
 };
 
-HANDSET_TEST_MAIN(TestGallery)
+HANDSET_TEST_MAIN(ZApplication, TestGallery)
 #include "test_gallery.moc"

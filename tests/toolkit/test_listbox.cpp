@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "keyscript.h"
 
 #include "zapplication.h"
@@ -287,5 +288,5 @@ private Q_SLOTS:
     }
 };
 
-HANDSET_TEST_MAIN(TestListBox)
+HANDSET_TEST_MAIN(ZApplication, TestListBox)
 #include "test_listbox.moc"

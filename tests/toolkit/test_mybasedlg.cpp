@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "keyscript.h"
 
 #include "mybasedlg.h"
@@ -172,5 +173,5 @@ private Q_SLOTS:
     }
 };
 
-HANDSET_TEST_MAIN(TestMyBaseDlg)
+HANDSET_TEST_MAIN(ZApplication, TestMyBaseDlg)
 #include "test_mybasedlg.moc"

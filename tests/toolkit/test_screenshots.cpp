@@ -1,3 +1,5 @@
+#include "handsetkeys.h"
+#include "handsettest.h"
 #include "keyscript.h"
 
 #include "zapplication.h"
@@ -122,7 +124,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, name);
         QFETCH(int, qtKey);
-        QCOMPARE(ZScreenshots::qtKeyForName(name), qtKey);
+        QCOMPARE(HandsetKey::qtKeyForName(name), qtKey);
     }
 
     void playsKeysIntoTheFocusWidget()
@@ -146,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-HANDSET_TEST_MAIN(TestScreenshots)
+HANDSET_TEST_MAIN(ZApplication, TestScreenshots)
 #include "test_screenshots.moc"

@@ -1,3 +1,4 @@
+#include "handsettest.h"
 #include "keyscript.h"
 
 #include "zapplication.h"
@@ -277,5 +278,5 @@ private Q_SLOTS:
     }
 };
 
-HANDSET_TEST_MAIN(TestSoftKeys)
+HANDSET_TEST_MAIN(ZApplication, TestSoftKeys)
 #include "test_softkeys.moc"
