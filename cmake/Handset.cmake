@@ -32,19 +32,27 @@ function(handset_copy_data target src dest)
   add_dependencies(${target} ${target}_data)
 endfunction()
 
-# handset_add_test(NAME SOURCES... [LIBS ...]): a Qt Test executable run by CTest on a private
-# session bus and Qt's offscreen platform, so tests run in parallel and never see a display.
+# handset_add_test(NAME SOURCES... [LIBS ...] [XVFB]): a Qt Test executable run by CTest on a
+# private session bus and Qt's offscreen platform, so tests run in parallel and never see a
+# display. With XVFB it runs on a virtual X server of its own instead (xcb platform), for tests
+# where focus, window placement or real X key events are the point.
 function(handset_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE handset_toolkit Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
   target_compile_definitions(${name} PRIVATE
     HANDSET_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HANDSET_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-  add_test(NAME ${name} COMMAND dbus-run-session -- $<TARGET_FILE:${name}>)
+  set(platform offscreen)
+  set(command dbus-run-session -- $<TARGET_FILE:${name}>)
+  if(ARG_XVFB)
+    set(platform xcb)
+    set(command xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" ${command})
+  endif()
+  add_test(NAME ${name} COMMAND ${command})
   set_tests_properties(${name} PROPERTIES TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
 endfunction()
 
 # handset_add_bench(NAME SOURCES... [LIBS ...]): a benchmark, built into bench/NAME and run by
