@@ -144,6 +144,12 @@ public:
     QProcess process;
 };
 
+QImage firstShot(const QString &folder)
+{
+    const QStringList saved = QDir(folder).entryList({"*.png"}, QDir::Files, QDir::Name);
+    return saved.isEmpty() ? QImage() : QImage(folder + "/" + saved.first());
+}
+
 // The process whose window the user sees at the middle of this window's place.
 qint64 frontProcessOver(const QString &window)
 {
@@ -306,10 +312,9 @@ private Q_SLOTS:
         const QString window = viewer.window();
         QCOMPARE(xdotoolOutput({"getwindowname", window}).value(0), QStringLiteral("лес.png"));
 
-        QStringList saved;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            !(saved = QDir(shots.path()).entryList({"*.png"}, QDir::Files)).isEmpty(), 10000);
-        const QImage screen(shots.filePath(saved.first()));
+        // The first screen it saves, once it is written whole.
+        QImage screen;
+        QTRY_VERIFY_WITH_TIMEOUT(!(screen = firstShot(shots.path())).isNull(), 10000);
         QCOMPARE(screen.size(), QSize(320, 240));
         QCOMPARE(screen.pixelColor(160, 120), QColor(30, 160, 90));
     }

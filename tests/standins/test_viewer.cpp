@@ -4,9 +4,9 @@
 #include "keydriver.h"
 #include "viewerwindow.h"
 
+#include "textpage.h"
 #include "zapplication.h"
 #include "zglobal.h"
-#include "zlabel.h"
 #include "zsoftkey.h"
 
 #include <QBuffer>
@@ -108,17 +108,17 @@ QRect content(const ViewerWindow &window)
     return QRect(window.mapFromGlobal(global.topLeft()), global.size());
 }
 
-ZLabel *shownText(const ViewerWindow &window)
+TextPage *shownText(const ViewerWindow &window)
 {
-    return window.findChild<ZLabel *>();
+    return window.findChild<TextPage *>();
 }
 
-// Whether text line `index` (from 0) of the label lies wholly in view.
-bool lineInView(const ZLabel *label, int index)
+// Whether text line `index` (from 0) of the page lies wholly in view.
+bool lineInView(const TextPage *page, int index)
 {
-    const int height = label->fontMetrics().height();
+    const int height = page->lineHeight();
     const QRegion line(QRect(0, index * height, 20, height));
-    return (label->visibleRegion() & line) == line;
+    return (page->visibleRegion() & line) == line;
 }
 
 struct OpenViewer {
@@ -233,9 +233,9 @@ private Q_SLOTS:
         QFETCH(QString, message);
         FixtureTree tree(entries);
         OpenViewer viewer(path);
-        const ZLabel *label = shownText(viewer.window);
-        QVERIFY(label && label->isVisible());
-        QCOMPARE(label->text(), message);
+        const TextPage *page = shownText(viewer.window);
+        QVERIFY(page && page->isVisible());
+        QCOMPARE(page->text(), message);
     }
 
     // A pipe would never end: the viewer does not read it.
@@ -277,9 +277,9 @@ private Q_SLOTS:
         OpenViewer viewer(QStringLiteral("/mmc/mmca1/lines.txt"));
         for (int key : keys)
             KeyDriver::press(key);
-        const ZLabel *label = shownText(viewer.window);
-        QCOMPARE(lineInView(label, 0), firstInView);
-        QCOMPARE(lineInView(label, lines - 1), lastInView);
+        const TextPage *page = shownText(viewer.window);
+        QCOMPARE(lineInView(page, 0), firstInView);
+        QCOMPARE(lineInView(page, lines - 1), lastInView);
     }
 
     void leaves_data()

@@ -40,6 +40,9 @@ Document readText(QFile &file)
     Document d;
     d.kind = Document::Text;
     d.text = QString::fromUtf8(bytes).remove(QLatin1Char('\r'));
+    // The file's last line end ends a line; it starts none.
+    if (d.text.endsWith(QLatin1Char('\n')))
+        d.text.chop(1);
     if (cut)
         d.text += QStringLiteral("\n\n[Only the first %1 KiB are shown.]").arg(TextLimit / 1024);
     return d;

@@ -2,9 +2,9 @@
 
 #include "document.h"
 #include "handsetkeys.h"
+#include "textpage.h"
 #include "zglobal.h"
 #include "zimage.h"
-#include "zlabel.h"
 #include "zlook.h"
 #include "zscrollpanel.h"
 #include "zsoftkey.h"
@@ -22,11 +22,10 @@ constexpr int ScrollBarWidth = 3;
 QWidget *textPage(const QString &text, Qt::Alignment alignment)
 {
     auto *panel = new ZScrollPanel;
-    auto *label = new ZLabel(text);
-    label->setAlignment(alignment);
+    auto *page = new TextPage(text, alignment);
     const int width = ZLook::ScreenWidth - 2 * ZLook::Margin - ScrollBarWidth;
-    label->resize(width, label->heightForWidth(width));
-    panel->addChild(label, ZLook::Margin, ZLook::Margin);
+    page->resize(width, page->heightForWidth(width));
+    panel->addChild(page, ZLook::Margin, ZLook::Margin);
     return panel;
 }
 
@@ -50,13 +49,13 @@ QWidget *page(const Document &document)
 {
     switch (document.kind) {
     case Document::Text:
-        return textPage(document.text, Qt::AlignLeft | Qt::AlignTop);
+        return textPage(document.text, Qt::AlignLeft);
     case Document::Picture:
         return picturePage(document.picture);
     case Document::Message:
         break;
     }
-    return textPage(document.text, Qt::AlignHCenter | Qt::AlignTop);
+    return textPage(document.text, Qt::AlignHCenter);
 }
 
 } // namespace
