@@ -1,9 +1,8 @@
 #include "fixturetree.h"
 #include "handsettest.h"
 
-#include "qcopchannel.h"
+#include "channels.h"
 
-#include <QDataStream>
 #include <QDir>
 #include <QImage>
 #include <QProcess>
@@ -62,14 +61,6 @@ QString shellValue(const QStringList &lines, const QString &name)
 
 const FixtureTree::Entries aNote{{"/mmc/mmca1/notes.txt", "a note\n"}};
 
-QByteArray intBlock(qint32 value)
-{
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << value;
-    return data;
-}
-
 // A stand-in started as a child of the test, at its handset path inside the tree (a link to
 // the built program), in its own folder; it is killed if it is still running at the end.
 class StandIn
@@ -100,7 +91,7 @@ public:
     }
 
     qint64 pid() const { return process.processId(); }
-    QCString channel() const { return "EZX/Application/" + QCString::number(pid()); }
+    QCString channel() const { return Channel::application(pid()); }
     bool running() const { return process.state() == QProcess::Running; }
     // Waits for the end: true when the program ended by itself with status 0.
     bool endsCleanly()
@@ -190,7 +181,7 @@ private Q_SLOTS:
         QCOMPARE(standIn.commandLine(), QStringList{standIn.path} + args);
         QVERIFY(!standIn.window().isEmpty());
 
-        QVERIFY(QCopChannel::send(standIn.channel(), "quickQuit()"));
+        QVERIFY(Channel::sendQuickQuit(standIn.pid()));
         QVERIFY(standIn.endsCleanly());
         QTRY_VERIFY(!QCopChannel::isRegistered(standIn.channel()));
     }
@@ -226,8 +217,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("data");
         // What the services send every application on a return to idle, and what the task
         // manager sends the phone process.
-        QTest::newRow("return to idle") << QCString("returnToIdle(int)") << intBlock(-5001);
-        QTest::newRow("raise") << QCString("raise()") << QByteArray();
+        QTest::newRow("return to idle")
+            << QCString(Message::returnToIdle) << Message::writeInt(-5001);
+        QTest::newRow("raise") << QCString(Message::raise) << QByteArray();
     }
     void phoneComesToTheFront()
     {
@@ -250,18 +242,17 @@ private Q_SLOTS:
     void phoneStaysAndBroadcastsTheSideKey()
     {
         FixtureTree tree;
-        QCopChannel hardKeys("/hardkey/bc");
+        QCopChannel hardKeys(Channel::hardKeys);
         QSignalSpy heard(&hardKeys, SIGNAL(received(QCString, QByteArray)));
         StandIn phone(tree, "phone");
         QVERIFY(phone.press({"F2", "F12"}));
         QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 2, 10000);
         for (int i = 0; i < 2; ++i) {
-            QCOMPARE(heard.at(i).at(0).toByteArray(), QByteArray("keyMsg(int,int)"));
-            QDataStream in(heard.at(i).at(1).toByteArray());
-            qint32 code = 0, type = -1;
-            in >> code >> type;
-            QCOMPARE(code, 4159);
-            QCOMPARE(type, i == 0 ? 1 : 0);
+            QCOMPARE(heard.at(i).at(0).toByteArray(), QByteArray(Message::key));
+            const auto key = Message::readKey(heard.at(i).at(1).toByteArray());
+            QVERIFY(key);
+            QCOMPARE(key->code, 4159);
+            QCOMPARE(key->type, i == 0 ? Message::KeyPressed : Message::KeyReleased);
         }
         QVERIFY(phone.running());
         QVERIFY(!phone.visibleWindows().isEmpty());
@@ -270,12 +261,12 @@ private Q_SLOTS:
     void phoneTasksKeyShowsTheTaskManager()
     {
         FixtureTree tree;
-        QCopChannel taskManager("KX/Kestrel/");
+        QCopChannel taskManager(Channel::taskManager);
         QSignalSpy heard(&taskManager, SIGNAL(received(QCString, QByteArray)));
         StandIn phone(tree, "phone");
         QVERIFY(phone.press({"F4"}));
         QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 1, 10000);
-        QCOMPARE(heard.first().at(0).toByteArray(), QByteArray("show()"));
+        QCOMPARE(heard.first().at(0).toByteArray(), QByteArray(Message::show));
     }
 
     // One "hide()" hides every SDL program; each comes back when it is raised.
@@ -288,12 +279,12 @@ private Q_SLOTS:
         QVERIFY(!second.window().isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(second.channel()), 10000);
 
-        QVERIFY(QCopChannel::send("KX/SDLLib/", "hide()"));
+        QVERIFY(Channel::sendHide());
         QTRY_VERIFY_WITH_TIMEOUT(first.visibleWindows().isEmpty(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(second.visibleWindows().isEmpty(), 10000);
         QVERIFY(first.running() && second.running());
 
-        QVERIFY(QCopChannel::send(first.channel(), "raise()"));
+        QVERIFY(Channel::sendRaise(first.pid()));
         QTRY_VERIFY_WITH_TIMEOUT(!first.visibleWindows().isEmpty(), 10000);
         QVERIFY(second.visibleWindows().isEmpty());
     }

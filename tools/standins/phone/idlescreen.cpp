@@ -1,6 +1,6 @@
 #include "idlescreen.h"
 
-#include "qcopchannel.h"
+#include "channels.h"
 #include "zlook.h"
 #include "zsoftkey.h"
 
@@ -11,8 +11,6 @@
 
 namespace
 {
-const QCString taskManagerChannel = "KX/Kestrel/";
-
 ZLabel *line(const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
     auto *label = new ZLabel(text, parent);
@@ -57,7 +55,7 @@ void IdleScreen::comeToFront()
 
 void IdleScreen::showTasks()
 {
-    QCopChannel::send(taskManagerChannel, "show()");
+    Channel::sendShow();
 }
 
 // Shows the time and wakes again at the start of the next minute.

@@ -1,5 +1,6 @@
 #include "gamescreen.h"
 
+#include "channels.h"
 #include "handsetkeys.h"
 #include "zlook.h"
 
@@ -14,7 +15,7 @@ constexpr int PaddleWidth = 60;
 constexpr int PaddleStep = 20;
 } // namespace
 
-GameScreen::GameScreen(QWidget *parent) : ZKbMainWidget(3, parent), library("KX/SDLLib/")
+GameScreen::GameScreen(QWidget *parent) : ZKbMainWidget(3, parent), library(Channel::sdlPrograms)
 {
     setMainWidgetTitle(QStringLiteral("Blocks"));
     setFullScreenMode(true, true);
@@ -26,7 +27,7 @@ GameScreen::GameScreen(QWidget *parent) : ZKbMainWidget(3, parent), library("KX/
 
 void GameScreen::libraryMessage(const QCString &msg, const QByteArray &)
 {
-    if (msg == "hide()")
+    if (msg == Message::hide)
         hide();
 }
 
