@@ -31,6 +31,7 @@ QString handsetLocation(const QString &program)
 bool xdotool(const QStringList &args, QStringList *lines = nullptr)
 {
     QProcess tool;
+    tool.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     tool.start(QStringLiteral("xdotool"), args);
     if (!tool.waitForFinished(10000) || tool.exitStatus() != QProcess::NormalExit ||
         tool.exitCode() != 0)
@@ -128,7 +129,14 @@ public:
     bool press(const QStringList &keys) const
     {
         const QString id = window();
-        return !id.isEmpty() && xdotool(QStringList{"windowfocus", "--sync", id, "key"} + keys);
+        // A window being mapped may refuse the focus for a moment.
+        return !id.isEmpty() &&
+               QTest::qWaitFor(
+                   [&] {
+                       return xdotool({"windowfocus", "--sync", id});
+                   },
+                   10000) &&
+               xdotool(QStringList{"key"} + keys);
     }
 
     const QString path;
@@ -301,7 +309,8 @@ private Q_SLOTS:
         env.insert("HANDSET_SHOTS", shots.path());
         StandIn viewer(tree, "viewer", {"/mmc/mmca1/Фото/лес.png"}, env);
         const QString window = viewer.window();
-        QCOMPARE(xdotoolOutput({"getwindowname", window}).value(0), QStringLiteral("лес.png"));
+        QTRY_COMPARE_WITH_TIMEOUT(xdotoolOutput({"getwindowname", window}).value(0),
+                                  QStringLiteral("лес.png"), 10000);
 
         // The first screen it saves, once it is written whole.
         QImage screen;
