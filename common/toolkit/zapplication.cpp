@@ -68,18 +68,37 @@ ZApplication *ZApplication::instance()
     return qobject_cast<ZApplication *>(QCoreApplication::instance());
 }
 
-void ZApplication::enter_loop()
+void ZApplication::enter_loop(QObject *owner)
 {
     QEventLoop loop;
-    loops.append(&loop);
+    loops.append({&loop, owner});
+    if (owner) {
+        connect(owner, &QObject::destroyed, &loop, [this, &loop] {
+            for (NestedLoop &entry : loops) {
+                if (entry.loop == &loop)
+                    entry.owner = nullptr;
+            }
+            loop.exit();
+        });
+    }
     loop.exec();
-    loops.removeOne(&loop);
+    loops.removeIf([&loop](const NestedLoop &entry) { return entry.loop == &loop; });
 }
 
 void ZApplication::exit_loop()
 {
     if (!loops.isEmpty())
-        loops.last()->exit();
+        loops.last().loop->exit();
+}
+
+void ZApplication::exit_loop(const QObject *owner)
+{
+    for (auto entry = loops.crbegin(); entry != loops.crend(); ++entry) {
+        if (owner && entry->owner == owner) {
+            entry->loop->exit();
+            return;
+        }
+    }
 }
 
 int ZApplication::loopLevel() const

@@ -1,6 +1,5 @@
 #include "handsetkeys.h"
 #include "handsettest.h"
-#include "keyscript.h"
 
 #include "zapplication.h"
 #include "zkbmainwidget.h"
