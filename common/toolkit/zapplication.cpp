@@ -4,6 +4,7 @@
 #include "qcopbus.h"
 #include "zlook.h"
 #include "zscreenshots.h"
+#include "zsystemtranslator.h"
 
 #include <QDataStream>
 #include <QEventLoop>
@@ -48,6 +49,7 @@ void broadcastSideKey(const QKeyEvent *event)
 
 ZApplication::ZApplication(int &argc, char **argv, Type type) : QApplication(argc, argv)
 {
+    installTranslator(new ZSystemTranslator(this));
     // Programs test channels (single instance, process scans) right after this: fill the
     // mirror of the bus names now.
     QCopBus::start();

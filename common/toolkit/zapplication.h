@@ -7,8 +7,9 @@
 class QEventLoop;
 
 // The handset's application object: the event loop with the one stack of nested loops that
-// every dialog and pop-up runs in, the main widget, and the application channel
-// "EZX/Application/" + process id on which the system raises and quits it.
+// every dialog and pop-up runs in, the main widget, the system's texts for the handset's text
+// identifiers (ZSystemTranslator), and the application channel "EZX/Application/" + process id
+// on which the system raises and quits it.
 class ZApplication : public QApplication
 {
     Q_OBJECT

@@ -1,16 +1,21 @@
 #include "handsetkeys.h"
 #include "handsettest.h"
+#include "mybasedlg.h"
 #include "qcoptool.h"
 #include "zapplication.h"
+#include "zlook.h"
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QImage>
 #include <QKeyEvent>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <memory>
 
 namespace
 {
@@ -31,6 +36,24 @@ protected:
         return false;
     }
 };
+
+// The title bar across the top of a full-screen window, as the user sees it.
+QImage titleBar(ZKbMainWidget &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return QImage();
+    return window.grab(QRect(0, 0, ZLook::ScreenWidth, ZLook::TitleHeight))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+std::unique_ptr<ZKbMainWidget> makeWindow(bool dialog)
+{
+    if (dialog)
+        return std::make_unique<MyBaseDlg>();
+    return std::make_unique<ZKbMainWidget>(3, nullptr, "file manage");
+}
 
 QPair<qint32, qint32> twoInts(const QByteArray &data)
 {
@@ -178,6 +201,30 @@ private Q_SLOTS:
         QCOMPARE(widgetFilter.released, QList<int>{handsetKey});
         QCOMPARE(QSet<int>(appFilter.pressed.cbegin(), appFilter.pressed.cend()),
                  QSet<int>{handsetKey});
+    }
+
+    void appTitleShowsInTheTitleBar_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("main window") << false << "_File__manager_";
+        QTest::newRow("dialog") << true << "Fing  ";
+        QTest::newRow("another main window") << false << "Corvid::alpha";
+    }
+    void appTitleShowsInTheTitleBar()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, title);
+        const auto window = makeWindow(dialog);
+        window->setAppTitle(title);
+        const auto titled = makeWindow(dialog);
+        titled->setMainWidgetTitle(title);
+        const auto untitled = makeWindow(dialog);
+        const QImage shown = titleBar(*window);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, titleBar(*titled));
+        QVERIFY(shown != titleBar(*untitled));
+        QCOMPARE(window->windowTitle(), title);
     }
 
     void sideKeyIsBroadcastNotDelivered_data()
