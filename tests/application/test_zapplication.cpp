@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QImage>
 #include <QKeyEvent>
+#include <QMap>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
@@ -117,6 +118,54 @@ private Q_SLOTS:
         trace << QString("outer returned at level %1").arg(app->loopLevel());
         QCOMPARE(trace, QStringList({"event done", "inner returned at level 1",
                                      "outer still running", "outer returned at level 0"}));
+    }
+
+    // Loops entered by owners A (outer) and B (inner); the steps are done in one event of the
+    // inner loop. Once B's loop has returned, A's loop ends itself unless it was ended already.
+    void exitLoopOfAnOwner_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("trace");
+        const QStringList inOrder{"B returned", "A still running", "A returned"};
+        const QStringList outerEnded{"B returned", "A returned"};
+        QTest::newRow("its own loop, innermost") << QStringList{"exit B"} << inOrder;
+        QTest::newRow("the outer loop, while the inner runs")
+            << QStringList{"exit A", "exit B"} << outerEnded;
+        QTest::newRow("an owner without a loop") << QStringList{"exit C", "exit B"} << inOrder;
+        QTest::newRow("the owner destroyed") << QStringList{"delete B"} << inOrder;
+        QTest::newRow("the outer owner destroyed")
+            << QStringList{"delete A", "exit B"} << outerEnded;
+    }
+    void exitLoopOfAnOwner()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, trace);
+        QMap<QString, QObject *> owners{{"A", new QObject}, {"B", new QObject}, {"C", new QObject}};
+        QObject *a = owners["A"], *b = owners["B"];
+        QObject context; // ends the timers below with the test
+        QStringList seen;
+        QTimer::singleShot(0, &context, [&] {
+            QTimer::singleShot(0, &context, [&] {
+                for (const QString &step : steps) {
+                    const QString owner = step.section(' ', 1);
+                    if (step.startsWith("exit"))
+                        app->exit_loop(owners[owner]);
+                    else
+                        delete owners.take(owner);
+                }
+            });
+            app->enter_loop(b);
+            seen << "B returned";
+            QTimer::singleShot(0, &context, [&] {
+                seen << "A still running";
+                app->exit_loop();
+            });
+        });
+        app->enter_loop(a);
+        seen << "A returned";
+        qDeleteAll(owners);
+        QCOMPARE(seen, trace);
+        QCOMPARE(app->loopLevel(), 0);
     }
 
     void mainWidget()
