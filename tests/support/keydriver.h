@@ -237,8 +237,8 @@ inline bool pressAll(const QList<int> &keys)
         }
     });
     safetyNet.start(5000);
-    QTest::qWaitFor([&] { return player.finished() || timedOut; }, 20000);
-    return player.finished() && !player.failed() && !timedOut;
+    return QTest::qWaitFor([&] { return player.finished() || timedOut; }, 20000) &&
+           player.finished() && !player.failed() && !timedOut;
 }
 
 inline bool pressAll(const QStringList &names)
