@@ -22,10 +22,10 @@
 // through the application object. Keys are Qt keys of the PC keyboard (F4 and F5 the soft
 // keys, characters as typed) or names of the handset's key table ("SoftLeft", "Down", "5").
 //
-// On the offscreen platform a key is posted to the focus window, as the platform delivers it.
-// On a real X server (a test added with XVFB) it is a real X key event sent with xdotool, so
-// the X server's keyboard focus decides where it goes; the pointer is moved off the handset
-// screen first, as keys then follow the focus alone.
+// On the test's own X server (a test added with XVFB) a key is a real X key event sent with
+// xdotool, so the X server's keyboard focus decides where it goes; the pointer is moved off the
+// handset screen first, as keys then follow the focus alone. Elsewhere a key is posted to the
+// focus window, as the platform delivers it.
 //
 // A key is pressed once the screen has settled (a window has the focus and, when a modal
 // window is open, it is the topmost one) and the key before it has reached a window of the
@@ -37,10 +37,12 @@ namespace KeyDriver
 // A pseudo key: the program hides the topmost modal window.
 constexpr int Hide = -1;
 
-// Whether keys travel through a real X server.
+// Whether keys travel through a real X server: only the test's own virtual one (a test added
+// with XVFB), never a desktop the test binary was started on by hand.
 inline bool throughX()
 {
-    return QGuiApplication::platformName() == QLatin1String("xcb");
+    return QGuiApplication::platformName() == QLatin1String("xcb") &&
+           qEnvironmentVariable("HANDSET_TEST_XVFB") == QLatin1String("1");
 }
 
 // The Qt key of a name of the handset's key table; fails the test for an unknown name.

@@ -149,20 +149,22 @@ private Q_SLOTS:
     void keysReturnToTheWindowBelow_data()
     {
         QTest::addColumn<bool>("nested");
-        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QStringList>("log");
-        const int L = SoftLeft, R = SoftRight;
-        QTest::newRow("accepted") << false << QList{L, L, R} << QStringList{"dialog 1", "count"};
-        QTest::newRow("rejected") << false << QList{L, R, R} << QStringList{"dialog 0", "count"};
+        const QString L = "SoftLeft", R = "SoftRight";
+        QTest::newRow("accepted") << false << QStringList{L, L, R}
+                                  << QStringList{"dialog 1", "count"};
+        QTest::newRow("rejected") << false << QStringList{L, R, R}
+                                  << QStringList{"dialog 0", "count"};
         QTest::newRow("run twice")
-            << false << QList{L, L, L, R, R} << QStringList{"dialog 1", "dialog 0", "count"};
+            << false << QStringList{L, L, L, R, R} << QStringList{"dialog 1", "dialog 0", "count"};
         QTest::newRow("dialog run from a dialog")
-            << true << QList{L, L, L, R, R} << QStringList{"inner 1", "dialog 0", "count"};
+            << true << QStringList{L, L, L, R, R} << QStringList{"inner 1", "dialog 0", "count"};
     }
     void keysReturnToTheWindowBelow()
     {
         QFETCH(bool, nested);
-        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, keys);
         QFETCH(QStringList, log);
         MainWindow window;
         window.nested = nested;
