@@ -9,6 +9,34 @@
 #include <QPixmap>
 #include <QStyleFactory>
 
+namespace
+{
+
+// Qt reads this override of every screen's logical DPI once, when it sets up the screens.
+const char fontDpiVariable[] = "QT_FONT_DPI";
+
+struct PointIsPixel {
+    PointIsPixel()
+    {
+        wasSet = qEnvironmentVariableIsSet(fontDpiVariable);
+        before = qgetenv(fontDpiVariable);
+        qputenv(fontDpiVariable, QByteArray::number(ZLook::DotsPerInch));
+    }
+    void restore() const
+    {
+        if (wasSet)
+            qputenv(fontDpiVariable, before);
+        else
+            qunsetenv(fontDpiVariable);
+    }
+    bool wasSet = false;
+    QByteArray before;
+};
+
+const PointIsPixel pointIsPixel;
+
+} // namespace
+
 namespace ZLook
 {
 
@@ -52,8 +80,9 @@ QColor line()
 QFont font(int pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback")});
+    f.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("Droid Sans Fallback")});
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferFullHinting);
@@ -74,6 +103,7 @@ void applyTo(QApplication *app)
     if (!app || app->property("zlookApplied").toBool())
         return;
     app->setProperty("zlookApplied", true);
+    pointIsPixel.restore();
     app->setFont(font());
     if (QStyle *plain = QStyleFactory::create(QStringLiteral("Fusion")))
         app->setStyle(plain);

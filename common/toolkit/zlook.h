@@ -38,8 +38,14 @@ QColor barBottom();
 QColor barText();
 QColor line();
 
-// Fonts: DejaVu Sans with CJK fallbacks so Latin, Cyrillic and Chinese texts all render.
+// Fonts: the condensed face of DejaVu Sans (DejaVu Sans where it is missing) with CJK fallbacks,
+// so Latin, Cyrillic and Chinese texts all render and the handset's narrow fields hold their
+// figures. A point is a pixel, as on the handset (72 dots per inch), on every platform and
+// whatever DPI the screen reports: a program's 14-point font is 14 pixels high. The toolkit
+// makes it so before main() runs (Qt fixes the DPI of its screens when the application object
+// starts); applyTo() gives the environment back, so programs started from here see their own.
 QFont font(int pixelSize = 13, bool bold = false);
+constexpr int DotsPerInch = 72;
 QFont titleFont();
 QFont softKeyFont();
 
