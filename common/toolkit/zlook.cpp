@@ -98,6 +98,11 @@ QFont softKeyFont()
     return font(13, true);
 }
 
+Qt::WindowFlags windowFlags()
+{
+    return Qt::Window | Qt::FramelessWindowHint;
+}
+
 void applyTo(QApplication *app)
 {
     if (!app || app->property("zlookApplied").toBool())

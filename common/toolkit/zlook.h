@@ -49,6 +49,11 @@ constexpr int DotsPerInch = 72;
 QFont titleFont();
 QFont softKeyFont();
 
+// The flags of every window of a program (full-screen windows, dialogs, pop-ups): a window
+// of its own without the desktop's title bar and border, so that it covers exactly the
+// handset's screen on any platform and under any window manager.
+Qt::WindowFlags windowFlags();
+
 // Makes the look the application's default: font, palette, and a plain style for any stock Qt
 // widget a screen may still hold. Idempotent.
 void applyTo(QApplication *app);
