@@ -9,6 +9,8 @@
 #include <QPixmap>
 #include <QStyleFactory>
 
+#include <algorithm>
+
 namespace
 {
 
@@ -286,6 +288,33 @@ void drawMenuPanel(QPainter &p, const QRect &r)
     p.setPen(QPen(QColor(0x8a, 0x9a, 0xa5), 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    p.restore();
+}
+
+QRect scrollTrack(const QRect &area)
+{
+    const int width = 3;
+    return QRect(area.right() - width, area.top() + 2, width, std::max(0, area.height() - 4));
+}
+
+void drawScrollThumb(QPainter &p, const QRect &track, int first, int visible, int total)
+{
+    if (total <= visible || total <= 0 || track.height() <= 0)
+        return;
+    const int length = std::max(8, int(qint64(track.height()) * visible / total));
+    const int travel = std::max(0, track.height() - length);
+    const int offset =
+        int(qint64(travel) * std::clamp(first, 0, total - visible) / (total - visible));
+    const qreal radius = track.width() / 2.0;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(line());
+    p.drawRoundedRect(track, radius, radius);
+    p.setBrush(dimText());
+    p.drawRoundedRect(
+        QRect(track.left(), track.top() + offset, track.width(), std::min(length, track.height())),
+        radius, radius);
     p.restore();
 }
 

@@ -77,6 +77,11 @@ void drawSeparator(QPainter &p, int x1, int x2, int y);
 // inner area.
 QRect drawPopupPanel(QPainter &p, const QRect &screen, const QRect &panel);
 void drawMenuPanel(QPainter &p, const QRect &r);
+// Where a list, menu or panel stands in what it holds: a slim track with a thumb for the part
+// in view, the view showing visible of total units from first on; nothing when all is in view.
+// The track runs along the right edge of area (scrollTrack), and the rows end left of it.
+QRect scrollTrack(const QRect &area);
+void drawScrollThumb(QPainter &p, const QRect &track, int first, int visible, int total);
 // Text elided at the right to fit r, vertically centred.
 void drawElidedText(QPainter &p, const QRect &r, const QString &text, int align = 0);
 
