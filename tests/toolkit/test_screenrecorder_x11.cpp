@@ -38,7 +38,7 @@ int differingPixels(const QImage &a, const QImage &b)
 
 } // namespace
 
-class TestRecorderX11 : public QObject
+class TestScreenRecorderX11 : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
@@ -68,5 +68,5 @@ private Q_SLOTS:
     }
 };
 
-HANDSET_TEST_MAIN(ZApplication, TestRecorderX11)
-#include "test_recorder_x11.moc"
+HANDSET_TEST_MAIN(ZApplication, TestScreenRecorderX11)
+#include "test_screenrecorder_x11.moc"
