@@ -168,6 +168,13 @@ class TestStandIns : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Keys are real X key events: only ever on the test's own virtual X server.
+    void initTestCase()
+    {
+        if (qEnvironmentVariable("HANDSET_TEST_XVFB") != QLatin1String("1"))
+            QSKIP("runs only on a virtual X server of its own (a test added with XVFB)");
+    }
+
     void windowedStandInsAreApplications_data()
     {
         QTest::addColumn<QString>("program");
