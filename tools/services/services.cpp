@@ -1,9 +1,12 @@
 #include "services.h"
 
 #include "am_launcherclient.h"
+#include "confinement.h"
+#include "registrylookup.h"
 #include "zconfig.h"
 
 #include <QDataStream>
+#include <QDir>
 #include <QFileInfo>
 
 namespace
@@ -23,6 +26,8 @@ QString text(const QCString &bytes)
 // The AppID that the document table registers for a file of this path and MIME type.
 QUuid documentApplication(const QString &path, const QString &mimeType)
 {
+    if (!RegistryLookup::withinCap(QString::fromLatin1(documentTypes)))
+        return QUuid();
     const ZConfig table(QString::fromLatin1(documentTypes), false);
     QString id;
     if (!mimeType.isEmpty())
@@ -110,7 +115,7 @@ void HandsetServices::launchApp(const QByteArray &data)
         return;
     }
     const QString id = appId.toString(QUuid::WithBraces);
-    launcher.launch(appId, QStringList(), text(launchRequest), id);
+    launcher.launchApp(appId, text(launchRequest), id);
 }
 
 void HandsetServices::openDocument(const QByteArray &data)
@@ -130,11 +135,17 @@ void HandsetServices::openDocument(const QByteArray &data)
                      QStringLiteral("not an absolute path"));
         return;
     }
-    const QUuid appId = documentApplication(path, mimeType);
+    const QString document = QDir::cleanPath(path);
+    const QString refusal = Confinement::refusesDocument(document);
+    if (!refusal.isEmpty()) {
+        record.write(request, path, QStringLiteral("rejected"), refusal);
+        return;
+    }
+    const QUuid appId = documentApplication(document, mimeType);
     if (appId.isNull()) {
-        const QString type = mimeType.isEmpty() ? QFileInfo(path).suffix() : mimeType;
+        const QString type = mimeType.isEmpty() ? QFileInfo(document).suffix() : mimeType;
         record.write(request, path, QStringLiteral("no-application"), type);
         return;
     }
-    launcher.launch(appId, QStringList{path}, request, path);
+    launcher.openDocument(appId, document, request, path);
 }
