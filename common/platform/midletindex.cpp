@@ -1,5 +1,6 @@
 #include "midletindex.h"
 
+#include "registries.h"
 #include "registryrecords.h"
 
 #include <array>
@@ -8,7 +9,6 @@ namespace Registries
 {
 namespace
 {
-constexpr int midletNumberLength = 5;
 constexpr int cardMarkAt = 9; // the tenth character
 } // namespace
 

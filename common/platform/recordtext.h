@@ -2,6 +2,10 @@
 
 #include <QString>
 
+// The caps of the records that the simulated handset's programs keep.
+constexpr qsizetype maxRecordFieldChars = 1024;
+constexpr qsizetype maxRecordLineBytes = 4096;
+
 // Text from outside (channel messages, file names, registry values) made safe to write as one
 // field of a line that people read in a terminal: every control and format character (escape
 // sequences start with one), every line or paragraph separator and every unpaired surrogate

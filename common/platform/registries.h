@@ -27,6 +27,8 @@ QString cardSystemFolder();
 
 // AppType of a Java application (a MIDlet suite run in the Java VM).
 constexpr int javaAppType = 1;
+// A MIDlet number, the key of a MIDlet suite, has this many characters.
+constexpr int midletNumberLength = 5;
 
 // One group of a registry: one application, with the keys the programs read (empty when
 // absent; appType 0 when absent or not a number).

@@ -15,7 +15,6 @@ constexpr int midletFrom = 10;
 constexpr int cardIdLine = 12;
 constexpr int cardIdFrom = 8;
 constexpr int cardIdLength = 15;
-constexpr int midletNumberLength = 5;
 
 // Characters from..from+length-1 of a line (counted from 1), without its line end.
 QByteArray characters(const QByteArray &line, int from, int length)

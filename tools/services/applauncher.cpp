@@ -14,7 +14,6 @@ namespace
 // The handset's Java VM, given "-launch" and a MIDlet number.
 const char *const javaVmFolder = "/usr/SYSjava";
 const char *const javaVm = "kvm";
-constexpr int midletNumberLength = 5;
 
 constexpr int stopWaitMs = 2000;
 } // namespace
@@ -60,7 +59,7 @@ void AppLauncher::launchApp(const QUuid &appId, const QString &request, const QS
     const Registries::Entry &entry = found.entry;
     if (entry.isJava()) {
         const QByteArray number = RegistryLookup::midletNumber(found);
-        if (number.size() != midletNumberLength) {
+        if (number.size() != Registries::midletNumberLength) {
             record.write(request, subject, QStringLiteral("refused"),
                          QStringLiteral("no MIDlet number in the record of ") + entry.group);
             return;

@@ -24,7 +24,7 @@ void ServiceRecord::write(const QString &request, const QString &subject, const 
     if (!detail.isEmpty())
         fields << detail;
     for (QString &field : fields)
-        field = recordField(field, maxFieldChars);
-    file.write(cappedLine(fields.join(QLatin1Char('\t')), maxLineBytes) + '\n');
+        field = recordField(field, maxRecordFieldChars);
+    file.write(cappedLine(fields.join(QLatin1Char('\t')), maxRecordLineBytes) + '\n');
     file.flush();
 }

@@ -12,13 +12,11 @@
 //   exit  /usr/SYSqtapp/filer/filer  status 0  pid 4242
 // Requests come from anyone on the bus, so a field cannot forge lines or what a terminal
 // shows: every control, format and separator character in it becomes a blank (recordField), a
-// field keeps at most maxFieldChars characters and a line at most maxLineBytes bytes.
+// field keeps at most maxRecordFieldChars characters and a line at most maxRecordLineBytes
+// bytes (recordtext.h).
 class ServiceRecord
 {
 public:
-    static constexpr qsizetype maxFieldChars = 1024;
-    static constexpr qsizetype maxLineBytes = 4096;
-
     // The record file is a handset path; its folder is created when missing.
     explicit ServiceRecord(const QString &handsetFile);
 

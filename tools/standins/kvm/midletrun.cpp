@@ -13,8 +13,6 @@
 namespace
 {
 const char *const logFile = "/var/log/kvm.log";
-constexpr qsizetype maxFieldChars = 1024;
-constexpr qsizetype maxLineBytes = 4096;
 } // namespace
 
 namespace MidletRun
@@ -46,7 +44,7 @@ void record(const QStringList &arguments, const QString &shownName)
     QStringList fields{handsetHere.isEmpty() ? here : handsetHere, shownName};
     fields << arguments;
     for (QString &field : fields)
-        field = recordField(field, maxFieldChars);
+        field = recordField(field, maxRecordFieldChars);
 
     const QString path = handsetPath(QString::fromLatin1(logFile));
     QDir().mkpath(QFileInfo(path).absolutePath());
@@ -55,6 +53,6 @@ void record(const QStringList &arguments, const QString &shownName)
         qWarning("kvm: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
         return;
     }
-    file.write(cappedLine(fields.join(QLatin1Char('\t')), maxLineBytes) + '\n');
+    file.write(cappedLine(fields.join(QLatin1Char('\t')), maxRecordLineBytes) + '\n');
 }
 } // namespace MidletRun
