@@ -1,14 +1,11 @@
 #include "zlanguage.h"
 
-#include "handsetroot.h"
 #include "trace.h"
 #include "zcombobox.h"
 #include "zconfig.h"
 
 #include <QDirIterator>
 #include <QFileInfo>
-
-#include <memory>
 
 const ZLanguage::Text ZLanguage::texts[40] = {
     {"Menu", "SHOW", &ZLanguage::show},
@@ -56,12 +53,6 @@ const ZLanguage::Text ZLanguage::texts[40] = {
 namespace
 {
 
-// A language file is the program's own: opened as named, never through the handset root.
-std::unique_ptr<ZConfig> openLanguageFile(const QString &path)
-{
-    return std::make_unique<ZConfig>(handsetPathOf(path), false);
-}
-
 QString fileOfHandsetLanguage()
 {
     const ZConfig system(QString::fromLatin1(ZLanguage::systemConfig), false);
@@ -84,10 +75,11 @@ void ZLanguage::loadLngFile(const QString &fileName)
     const QString path = lngFolder() + QLatin1Char('/') + name;
     traceLine(QLatin1String("loadLngFile: fname->") + path);
     lngFile = name;
-    const auto file = openLanguageFile(path);
+    // A language file is the program's own, never a file of the handset tree.
+    const ZConfig file(ZConfig::OwnFile{path}, false);
     for (const Text &t : texts) {
         const QString key = QLatin1String(t.key);
-        this->*t.member = file->readEntry(QLatin1String(t.group), key, key);
+        this->*t.member = file.readEntry(QLatin1String(t.group), key, key);
     }
     traceLine(QStringLiteral("loadLngFile: end"));
 }
@@ -109,8 +101,8 @@ bool ZLanguage::lngFiles(QStringList *names) const
 
 QString ZLanguage::displayName(const QString &fileName) const
 {
-    const auto file = openLanguageFile(lngFolder() + QLatin1Char('/') + fileName);
-    return file->readEntry(QStringLiteral("Info"), QStringLiteral("LNG"), QStringLiteral("-"));
+    const ZConfig file(ZConfig::OwnFile{lngFolder() + QLatin1Char('/') + fileName}, false);
+    return file.readEntry(QStringLiteral("Info"), QStringLiteral("LNG"), QStringLiteral("-"));
 }
 
 void ZLanguage::getLngList(ZComboBox *box, const QString &currentFile) const

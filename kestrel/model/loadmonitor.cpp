@@ -143,8 +143,8 @@ int swapBarWidth(const MemInfo &m)
 
 QString captionText(const QTime &time)
 {
+    // One pass: replacing one by one would read the minute's digits as part of "%3".
     return QStringLiteral("Kestrel [%1:%3%2]")
-        .arg(time.hour())
-        .arg(time.minute())
-        .arg(time.minute() < 10 ? QStringLiteral("0") : QString());
+        .arg(QString::number(time.hour()), QString::number(time.minute()),
+             time.minute() < 10 ? QStringLiteral("0") : QString());
 }

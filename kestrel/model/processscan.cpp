@@ -138,7 +138,10 @@ bool procHasCmdline(int pid)
     QFile file(procFile(pid, "cmdline"));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return false;
-    return !file.readLine().isEmpty();
+    QByteArray line = file.readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    return !line.isEmpty();
 }
 
 int scanProcesses(ZListBox &list, const ZSettings &settings, const ZLanguage &language)
