@@ -313,8 +313,9 @@ private Q_SLOTS:
         tm.settings->filtrProc = filter;
         tm.settings->showAppNoWindow = windowless;
         CapturedStdout out;
-        QCOMPARE(tm.scan(), phonePid);
+        const int foundPhone = tm.scan();
         const QByteArray trace = out.text();
+        QCOMPARE(foundPhone, phonePid);
         QStringList shown = rowsOf(tm.list);
         shown.sort();
         rows.sort();
@@ -397,8 +398,9 @@ private Q_SLOTS:
         TaskManager tm;
         tm.list.insertItem(new TaskItem(&tm.list));
         CapturedStdout out;
-        QCOMPARE(tm.scan(), 0);
+        const int foundPhone = tm.scan();
         QCOMPARE(out.text(), "Get runing proc\n" + separator + "Can't open /proc\n" + separator);
+        QCOMPARE(foundPhone, 0);
         QCOMPARE(tm.list.count(), 0);
     }
 
