@@ -1,6 +1,7 @@
 #include "gui.h"
 
 #include "handsetkeys.h"
+#include "menupaint.h"
 #include "zapplication.h"
 
 #include <QKeyEvent>
@@ -16,36 +17,6 @@ const char *const actionScripts[] = {"./item0.sh", "./item1.sh", "./item2.sh"};
 
 constexpr int pressedStepMs = 50;   // pressed highlight, then the power-off picture
 constexpr int powerOffStepMs = 100; // power-off picture, then the script
-
-// A focus rectangle: every other pixel of the outline of r, in the pen's colour.
-void drawFocusRect(QPainter &painter, const QRect &r)
-{
-    QPolygon dots;
-    auto dot = [&](int x, int y) {
-        if ((x - r.left() + y - r.top()) % 2 == 0)
-            dots << QPoint(x, y);
-    };
-    for (int x = r.left(); x <= r.right(); ++x) {
-        dot(x, r.top());
-        dot(x, r.bottom());
-    }
-    for (int y = r.top() + 1; y < r.bottom(); ++y) {
-        dot(r.left(), y);
-        dot(r.right(), y);
-    }
-    painter.drawPoints(dots);
-}
-
-// The highlight on field: a focus rectangle, or a rounded one once the field is pressed.
-void drawHighlight(QPainter &painter, const QRect &field, bool pressed)
-{
-    if (field.isEmpty())
-        return;  // no conf.ini: the highlight has no size
-    if (pressed) // a one-pixel pen covers one pixel more than the rectangle each way
-        painter.drawRoundedRect(field.adjusted(0, 0, -1, -1), 50, 50, Qt::RelativeSize);
-    else
-        drawFocusRect(painter, field);
-}
 
 } // namespace
 
@@ -123,10 +94,12 @@ void MyZKbMain::paintEvent(QPaintEvent *event)
     ZKbMainWidget::paintEvent(event);
 }
 
-// The menu picture with the highlight drawn on a copy, so no earlier highlight remains.
+// The menu picture with the highlight drawn on a copy, so no earlier highlight remains. The
+// copy holds full colour whatever the file's format, so the highlight keeps its colour on a
+// grey or palette picture.
 void MyZKbMain::paintMenu(QPainter &window)
 {
-    QImage canvas = background;
+    QImage canvas = background.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     if (canvas.isNull()) {
         // Without a picture the highlight still shows where the keys are.
         canvas = QImage(size(), QImage::Format_RGB32);
@@ -135,13 +108,13 @@ void MyZKbMain::paintMenu(QPainter &window)
     QPainter painter(&canvas);
     painter.setPen(QPen(QColor(QRgb(conf.line_color)), 1));
     const int x[] = {conf.reflash_x, conf.shut_x, conf.reboot_x};
-    const QRect field = onCancelRow
-                            ? QRect(conf.cancel_x, conf.icon1_y, conf.width1, conf.height1)
-                            : QRect(x[selection % 3], conf.icon0_y, conf.width0, conf.height0);
+    const Field field = onCancelRow
+                            ? Field{conf.cancel_x, conf.icon1_y, conf.width1, conf.height1}
+                            : Field{x[selection % 3], conf.icon0_y, conf.width0, conf.height0};
     const bool fieldPressed = onCancelRow ? cancelPressed : selection > 2;
-    drawHighlight(painter, field, fieldPressed);
+    drawHighlight(painter, canvas.rect(), field, fieldPressed);
     painter.end();
-    window.drawImage(conf.start_x, conf.start_y, canvas);
+    drawImageAt(window, rect(), conf.start_x, conf.start_y, canvas);
 }
 
 void MyZKbMain::slotTimeout()

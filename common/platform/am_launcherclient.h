@@ -1,5 +1,7 @@
 #pragma once
 
+#include "channels.h"
+
 #include <QString>
 
 // The client side of the handset's application manager, which serves "/AM/Launcher".
@@ -7,7 +9,7 @@ class AM_LauncherClient
 {
 public:
     // The message that carries a document request: the handset path, then the MIME type.
-    static constexpr const char *openDocumentMessage = "openDocument(QString,QString)";
+    static constexpr const char *openDocumentMessage = Message::openDocument;
 
     // Asks the application manager to open the file at the handset path with the application
     // registered for its type (the MIME type when one is given, otherwise the file's suffix).

@@ -4,9 +4,9 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QUtf8StringView>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace
 {
@@ -15,45 +15,66 @@ const char busNamePrefix[] = "org.handset.QCop.C";
 const char messagePath[] = "/org/handset/QCop";
 const char messageInterface[] = "org.handset.QCop";
 const char messageMember[] = "message";
+// Channel, message, data. Qt aborts when it turns an argument of another type into a slot's
+// parameter, so only signals of exactly this signature are taken.
+const char messageSignature[] = "ssay";
+constexpr int busNameLimit = 255;
 
-// The one bus subscription of a channel in this process, shared by its listeners and watchers.
-class ChannelHook : public QObject
+bool keptInBusName(uchar b)
 {
-    Q_OBJECT
-public:
-    ChannelHook(const QCString &channel, QObject *parent) : QObject(parent), channel(channel) {}
+    return (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9');
+}
 
-    struct Entry {
-        QPointer<QObject> receiver;
-        QCopBus::Role role;
-    };
-    QList<Entry> entries;
-    const QCString channel;
+// What busName() gives, counted without building it: isRegistered() checks every name.
+qsizetype busNameLength(const QCString &channel)
+{
+    qsizetype n = qsizetype(sizeof busNamePrefix) - 1;
+    for (const char c : channel)
+        n += keptInBusName(uchar(c)) ? 1 : 3;
+    return n;
+}
 
-    int listeners() const
-    {
-        int n = 0;
-        for (const Entry &e : entries)
-            n += e.role == QCopBus::Listener;
-        return n;
+// The bytes of a name as a warning line can show them: printable ASCII kept, the rest \xNN.
+QByteArray printable(const QByteArray &bytes)
+{
+    QByteArray shown;
+    for (const char c : bytes) {
+        const uchar b = uchar(c);
+        if (b >= 0x20 && b < 0x7f && b != '\\')
+            shown += c;
+        else
+            shown += "\\x" + QByteArray::number(b, 16).rightJustified(2, '0');
     }
+    return shown;
+}
 
-public Q_SLOTS:
-    void message(const QString &channelName, const QString &msg, const QByteArray &data)
-    {
-        if (channelName.toUtf8() != channel)
-            return;
-        const QCString msgBytes = msg.toUtf8();
-        // A receiver may delete itself or others from its slot: deliver to a snapshot and
-        // skip the ones that are gone.
-        const QList<Entry> snapshot = entries;
-        for (const Entry &e : snapshot) {
-            if (e.receiver)
-                QMetaObject::invokeMethod(e.receiver, "received", Qt::DirectConnection,
-                                          Q_ARG(QCString, msgBytes), Q_ARG(QByteArray, data));
-        }
-    }
-};
+// Why the bus cannot carry the text of a name, or nullptr when it can.
+const char *textProblem(const QByteArray &name)
+{
+    if (name.contains('\0'))
+        return "it holds a NUL byte";
+    if (!QUtf8StringView(name).isValidUtf8())
+        return "it is not UTF-8";
+    return nullptr;
+}
+
+const char *channelProblem(const QCString &channel)
+{
+    if (channel.isEmpty())
+        return "it is empty";
+    if (const char *problem = textProblem(channel))
+        return problem;
+    if (busNameLength(channel) > busNameLimit)
+        return "its bus name would exceed 255 bytes";
+    return nullptr;
+}
+
+bool accepts(const char *what, const QByteArray &name, const char *problem)
+{
+    if (problem)
+        qWarning("qcop: refused %s name \"%s\": %s", what, printable(name).constData(), problem);
+    return !problem;
+}
 
 class Bus : public QObject
 {
@@ -90,8 +111,16 @@ private Q_SLOTS:
             mirror(channel, !newOwner.isEmpty());
     }
 
+    void message(const QDBusMessage &signal);
+
 private:
+    struct Entry {
+        QPointer<QObject> receiver;
+        QCopBus::Role role;
+    };
+
     QDBusConnection openBus();
+    void subscribe();
     void mirror(const QCString &channel, bool isRegistered)
     {
         if (isRegistered)
@@ -99,12 +128,14 @@ private:
         else
             registered.remove(channel);
     }
-    void holdName(const QCString &channel);
+    int listeners(const QCString &channel) const;
+    bool holdName(const QCString &channel);
     void releaseName(const QCString &channel);
 
     QDBusConnection connection{QString()};
     QSet<QCString> registered; // the mirror, by channel, so a question costs no encoding
-    QHash<QCString, ChannelHook *> hooks;
+    QHash<QCString, QList<Entry>> receivers;
+    bool subscribed = false;
 };
 
 QPointer<Bus> theBus;
@@ -114,7 +145,7 @@ Bus *Bus::instance()
     if (!theBus) {
         QCoreApplication *app = QCoreApplication::instance();
         if (!app) {
-            std::fprintf(stderr, "qcop: channels need an application object\n");
+            qWarning("qcop: channels need an application object");
             return nullptr;
         }
         theBus = new Bus(app);
@@ -126,8 +157,8 @@ QDBusConnection Bus::openBus()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) {
-        std::fprintf(stderr, "qcop: no D-Bus session bus (%s); channels are off\n",
-                     qPrintable(bus.lastError().message()));
+        qWarning("qcop: no D-Bus session bus (%s); channels are off",
+                 qPrintable(bus.lastError().message()));
         return bus;
     }
     // Subscribe before listing, so no change between the two is missed; the queued signals
@@ -143,62 +174,88 @@ QDBusConnection Bus::openBus()
     return bus;
 }
 
+// One match rule for every channel: arbitrary channel bytes never enter a rule, and the
+// channel is picked out here.
+void Bus::subscribe()
+{
+    if (subscribed)
+        return;
+    subscribed = connection.connect(QString(), messagePath, messageInterface, messageMember,
+                                    messageSignature, this, SLOT(message(QDBusMessage)));
+    // The bus handles a connection's messages in order: once this call is answered, the
+    // subscription is in place and no message sent after attach() returns is missed.
+    connection.interface()->isServiceRegistered(connection.baseService());
+}
+
+void Bus::message(const QDBusMessage &signal)
+{
+    const QList<QVariant> args = signal.arguments();
+    if (signal.signature() != QLatin1String(messageSignature) || args.size() != 3)
+        return;
+    const auto it = receivers.constFind(args[0].toString().toUtf8());
+    if (it == receivers.constEnd())
+        return;
+    const QCString msg = args[1].toString().toUtf8();
+    const QByteArray data = args[2].toByteArray();
+    // A receiver may delete itself or others from its slot: deliver to a snapshot and skip the
+    // ones that are gone.
+    const QList<Entry> snapshot = *it;
+    for (const Entry &e : snapshot) {
+        if (e.receiver)
+            QMetaObject::invokeMethod(e.receiver, "received", Qt::DirectConnection,
+                                      Q_ARG(QCString, msg), Q_ARG(QByteArray, data));
+    }
+}
+
+int Bus::listeners(const QCString &channel) const
+{
+    const QList<Entry> entries = receivers.value(channel);
+    return int(std::count_if(entries.begin(), entries.end(),
+                             [](const Entry &e) { return e.role == QCopBus::Listener; }));
+}
+
 void Bus::attach(QObject *receiver, const QCString &channel, QCopBus::Role role)
 {
     if (!available())
         return;
-    ChannelHook *hook = hooks.value(channel);
-    if (!hook) {
-        hook = new ChannelHook(channel, this);
-        connection.connect(QString(), messagePath, messageInterface, messageMember,
-                           {QString::fromUtf8(channel)}, QString(), hook,
-                           SLOT(message(QString, QString, QByteArray)));
-        hooks.insert(channel, hook);
-        // The bus handles a connection's messages in order: once this call is answered, the
-        // subscription is in place and no message sent after attach() returns is missed.
-        if (role == QCopBus::Watcher)
-            connection.interface()->isServiceRegistered(connection.baseService());
-    }
-    hook->entries.append({receiver, role});
-    if (role == QCopBus::Listener && hook->listeners() == 1)
-        holdName(channel);
+    subscribe();
+    // A listener that cannot hold the name hears nothing either, so it never half works.
+    if (role == QCopBus::Listener && listeners(channel) == 0 && !holdName(channel))
+        return;
+    receivers[channel].append({receiver, role});
 }
 
 void Bus::detach(QObject *receiver, const QCString &channel, QCopBus::Role role)
 {
-    ChannelHook *hook = hooks.value(channel);
-    if (!hook)
+    const auto found = receivers.find(channel);
+    if (found == receivers.end())
         return;
-    const auto it =
-        std::find_if(hook->entries.begin(), hook->entries.end(), [&](const ChannelHook::Entry &e) {
-            return e.receiver == receiver && e.role == role;
-        });
-    if (it == hook->entries.end())
+    QList<Entry> &entries = *found;
+    const auto it = std::find_if(entries.begin(), entries.end(), [&](const Entry &e) {
+        return e.receiver == receiver && e.role == role;
+    });
+    if (it == entries.end())
         return;
-    hook->entries.erase(it);
-    if (role == QCopBus::Listener && hook->listeners() == 0)
+    entries.erase(it);
+    if (entries.isEmpty())
+        receivers.erase(found);
+    if (role == QCopBus::Listener && listeners(channel) == 0)
         releaseName(channel);
-    if (hook->entries.isEmpty()) {
-        connection.disconnect(QString(), messagePath, messageInterface, messageMember,
-                              {QString::fromUtf8(channel)}, QString(), hook,
-                              SLOT(message(QString, QString, QByteArray)));
-        hooks.remove(channel);
-        hook->deleteLater(); // it may be delivering right now
-    }
 }
 
-void Bus::holdName(const QCString &channel)
+bool Bus::holdName(const QCString &channel)
 {
     const QString name = QCopBus::busName(channel);
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
         connection.interface()->registerService(name, QDBusConnectionInterface::QueueService,
                                                 QDBusConnectionInterface::DontAllowReplacement);
     if (!reply.isValid() || reply.value() == QDBusConnectionInterface::ServiceNotRegistered) {
-        std::fprintf(stderr, "qcop: cannot listen on %s (%s)\n", channel.constData(),
-                     qPrintable(reply.error().message()));
-        return;
+        qWarning("qcop: cannot listen on \"%s\" (%s)", printable(channel).constData(),
+                 qPrintable(reply.error().message()));
+        return false;
     }
     mirror(channel, true);
+    return true;
 }
 
 void Bus::releaseName(const QCString &channel)
@@ -220,7 +277,7 @@ QString busName(const QCString &channel)
     QString name = QLatin1String(busNamePrefix);
     for (const char c : channel) {
         const uchar b = uchar(c);
-        if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9')) {
+        if (keptInBusName(b)) {
             name += QLatin1Char(c);
         } else {
             name += QLatin1Char('_');
@@ -245,11 +302,22 @@ bool channelOfBusName(const QString &name, QCString *channel)
             decoded += encoded[i];
         }
     }
-    // Only the one spelling busName() gives is a channel's name.
-    if (busName(decoded) != name)
+    // Only the one spelling busName() gives is a channel's name, and only of a channel that
+    // could be listened on.
+    if (busName(decoded) != name || channelProblem(decoded))
         return false;
     *channel = decoded;
     return true;
+}
+
+bool acceptsChannel(const QCString &channel)
+{
+    return accepts("channel", channel, channelProblem(channel));
+}
+
+bool acceptsMessage(const QCString &msg)
+{
+    return accepts("message", msg, textProblem(msg));
 }
 
 bool start()
@@ -261,7 +329,7 @@ bool start()
 bool isRegistered(const QCString &channel)
 {
     Bus *bus = Bus::instance();
-    return bus && bus->isRegistered(channel);
+    return bus && acceptsChannel(channel) && bus->isRegistered(channel);
 }
 
 QList<QCString> registeredChannels()
@@ -273,12 +341,13 @@ QList<QCString> registeredChannels()
 bool send(const QCString &channel, const QCString &msg, const QByteArray &data)
 {
     Bus *bus = Bus::instance();
-    return bus && bus->send(channel, msg, data);
+    return bus && acceptsChannel(channel) && acceptsMessage(msg) && bus->send(channel, msg, data);
 }
 
 void attach(QObject *receiver, const QCString &channel, Role role)
 {
-    if (Bus *bus = Bus::instance())
+    Bus *bus = Bus::instance();
+    if (bus && acceptsChannel(channel))
         bus->attach(receiver, channel, role);
 }
 

@@ -9,7 +9,9 @@
 using QCString = QByteArray;
 
 // A handset channel carried over the D-Bus session bus. Constructing one listens on the
-// channel until it is destroyed; the static functions need no listener.
+// channel until it is destroyed; the static functions need no listener. A channel or message
+// name the bus cannot carry (empty, not UTF-8, a NUL byte, a bus name over 255 bytes) is
+// refused with one warning line: such a channel is never heard, registered or sent to.
 class QCopChannel : public QObject
 {
     Q_OBJECT

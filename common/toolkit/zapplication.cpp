@@ -1,11 +1,11 @@
 #include "zapplication.h"
 
+#include "channels.h"
 #include "handsetkeys.h"
 #include "qcopbus.h"
 #include "zlook.h"
 #include "zscreenshots.h"
 
-#include <QDataStream>
 #include <QEventLoop>
 #include <QKeyEvent>
 #include <QWidget>
@@ -14,8 +14,6 @@
 
 namespace
 {
-
-const QCString hardKeyChannel = "/hardkey/bc";
 
 // The same key event with the handset's key code in place of Qt's.
 class HandsetKeyEvent : public QKeyEvent
@@ -38,10 +36,8 @@ void broadcastSideKey(const QKeyEvent *event)
 {
     if (event->isAutoRepeat() || event->type() == QEvent::ShortcutOverride)
         return;
-    QByteArray data;
-    QDataStream out(&data, QIODevice::WriteOnly);
-    out << qint32(HandsetKey::Side) << qint32(event->type() == QEvent::KeyPress ? 1 : 0);
-    QCopChannel::send(hardKeyChannel, "keyMsg(int,int)", data);
+    const bool pressed = event->type() == QEvent::KeyPress;
+    Channel::sendKey({HandsetKey::Side, pressed ? Message::KeyPressed : Message::KeyReleased});
 }
 
 } // namespace
@@ -103,7 +99,7 @@ void ZApplication::setMainWidget(QWidget *widget)
 
 QCString ZApplication::channelName() const
 {
-    return "EZX/Application/" + QCString::number(getpid());
+    return Channel::application(getpid());
 }
 
 bool ZApplication::notify(QObject *receiver, QEvent *event)
@@ -126,20 +122,17 @@ bool ZApplication::notify(QObject *receiver, QEvent *event)
 
 void ZApplication::appMessage(const QCString &msg, const QByteArray &data)
 {
-    if (msg == "raise()") {
+    if (msg == Message::raise) {
         emit signalRaise();
         if (main) {
             main->show();
             main->raise();
             main->activateWindow();
         }
-    } else if (msg == "quickQuit()") {
+    } else if (msg == Message::quickQuit) {
         quit();
-    } else if (msg == "returnToIdle(int)") {
-        QDataStream in(data);
-        qint32 code = 0;
-        in >> code;
-        if (in.status() == QDataStream::Ok)
-            emit askReturnToIdle(code);
+    } else if (msg == Message::returnToIdle) {
+        if (const std::optional<qint32> code = Message::readInt(data))
+            emit askReturnToIdle(*code);
     }
 }

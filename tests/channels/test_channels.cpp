@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QIODevice>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QUuid>
 
@@ -43,6 +44,23 @@ bool registeredElsewhere(const QCString &channel)
 {
     const QcopResult r = runQcop({"registered", QString::fromUtf8(channel)});
     return r.exitCode == 0 && r.out == "yes\n";
+}
+
+// The messages the spy caught, the helpers' probes left out.
+QList<QByteArray> messagesOf(const QSignalSpy &spy)
+{
+    QList<QByteArray> messages;
+    for (const QList<QVariant> &args : spy) {
+        if (args[0].toByteArray() != "probe()")
+            messages << args[0].toByteArray();
+    }
+    return messages;
+}
+
+// Expects the one warning line that refuses a name.
+void expectRefusal()
+{
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^qcop: refused (channel|message) name"));
 }
 
 } // namespace
@@ -247,6 +265,148 @@ private Q_SLOTS:
         QVERIFY(!QCopChannel::isRegistered(channel));
     }
 
+    void wronglyTypedSignalsAreIgnored_data()
+    {
+        // Any bus client may emit the message signal with other arguments.
+        QTest::addColumn<QStringList>("command");
+        const QStringList gdbus{"gdbus",
+                                "emit",
+                                "--session",
+                                "--object-path",
+                                "/org/handset/QCop",
+                                "--signal",
+                                "org.handset.QCop.message"};
+        const QString channel = "'test/typed'";
+        QTest::newRow("ai data") << gdbus + QStringList{channel, "'m()'", "[1, 2]"};
+        QTest::newRow("aay data") << gdbus + QStringList{channel, "'m()'", "[[byte 1]]"};
+        QTest::newRow("a{sv} data") << gdbus + QStringList{channel, "'m()'", "{'a': <1>}"};
+        QTest::newRow("string data") << gdbus + QStringList{channel, "'m()'", "'text'"};
+        QTest::newRow("int channel") << gdbus + QStringList{"7", "'m()'", "[byte 1]"};
+        QTest::newRow("no data") << gdbus + QStringList{channel, "'m()'"};
+        QTest::newRow("no arguments") << gdbus;
+        QTest::newRow("one more argument")
+            << gdbus + QStringList{channel, "'m()'", "[byte 1]", "'more'"};
+        const QStringList dbusSend{"dbus-send",
+                                   "--session",
+                                   "--type=signal",
+                                   "/org/handset/QCop",
+                                   "org.handset.QCop.message",
+                                   "string:test/typed",
+                                   "string:m()"};
+        QTest::newRow("dbus-send ai") << dbusSend + QStringList{"array:int32:1,2"};
+        QTest::newRow("dbus-send a{si}") << dbusSend + QStringList{"dict:string:int32:a,1"};
+    }
+    void wronglyTypedSignalsAreIgnored()
+    {
+        QFETCH(QStringList, command);
+        const QCString channel = "test/typed";
+        QCopChannel listener(channel);
+        QSignalSpy spy(&listener, SIGNAL(received(QCString, QByteArray)));
+        QcopChild other({"listen", "test/typed"});
+        QVERIFY(other.hears(channel));
+
+        QCOMPARE(runToEnd(command[0], command.mid(1)).exitCode, 0);
+        QCOMPARE(runToEnd("dbus-send", {"--session", "--type=signal", "/org/handset/QCop",
+                                        "org.handset.QCop.message", "string:test/typed",
+                                        "string:good()", "array:byte:1,2"})
+                     .exitCode,
+                 0);
+        QCOMPARE(other.nextLineAfterProbes(), QByteArray("good() 0102"));
+        QTRY_VERIFY(dataOf(spy, "good()"));
+        QCOMPARE(*dataOf(spy, "good()"), QByteArray("\1\2"));
+        QCOMPARE(messagesOf(spy), QList<QByteArray>{"good()"});
+        QCOMPARE(other.process.state(), QProcess::Running);
+    }
+
+    void channelNames_data()
+    {
+        QTest::addColumn<QCString>("channel");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accented") << QCString("EZX/Syst\xc3\xa8me") << true;
+        QTest::newRow("not Latin-1") << QCString("\xe6\x97\xa5\xe6\x9c\xac/\xd0\x9a") << true;
+        QTest::newRow("four-byte letter") << QCString("\xf0\x9f\x98\x80") << true;
+        QTest::newRow("quote") << QCString("say \"hi\"") << true;
+        QTest::newRow("apostrophe") << QCString("it's") << true;
+        QTest::newRow("backslash") << QCString("back\\slash\\") << true;
+        QTest::newRow("comma and equals") << QCString("a,b=c") << true;
+        QTest::newRow("match rule") << QCString("x',arg0='y',sender='z") << true;
+        QTest::newRow("line break") << QCString("two\nlines") << true;
+        QTest::newRow("longest bus name, letters") << QCString(237, 'x') << true;
+        QTest::newRow("longest bus name, escaped") << QCString(79, '/') << true;
+        QTest::newRow("bus name too long, letters") << QCString(238, 'x') << false;
+        QTest::newRow("bus name too long, escaped") << QCString(80, '/') << false;
+        QTest::newRow("very long") << QCString(20000, 'x') << false;
+        QTest::newRow("empty") << QCString() << false;
+        QTest::newRow("NUL byte") << QCString("a\0b", 3) << false;
+        QTest::newRow("only NUL") << QCString(1, '\0') << false;
+        QTest::newRow("Latin-1 byte") << QCString("EZX/Syst\xe8me") << false;
+        QTest::newRow("overlong slash") << QCString("a\xc0\xaf") << false;
+        QTest::newRow("surrogate") << QCString("\xed\xa0\x80") << false;
+        QTest::newRow("cut letter") << QCString("EZX/Syst\xc3") << false;
+    }
+    void channelNames()
+    {
+        QFETCH(QCString, channel);
+        QFETCH(bool, accepted);
+        if (accepted)
+            nameWorks(channel);
+        else
+            nameIsRefused(channel);
+    }
+
+    void messageNames_data()
+    {
+        QTest::addColumn<QCString>("msg");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("accented") << QCString("r\xc3\xa9veil(int)") << true;
+        QTest::newRow("quotes") << QCString("it's \"q\"()") << true;
+        QTest::newRow("empty") << QCString() << true;
+        QTest::newRow("NUL byte") << QCString("m()\0x", 5) << false;
+        QTest::newRow("Latin-1 byte") << QCString("r\xe9veil()") << false;
+    }
+    void messageNames()
+    {
+        QFETCH(QCString, msg);
+        QFETCH(bool, accepted);
+        const QCString channel = "test/messages";
+        QCopChannel listener(channel);
+        QSignalSpy spy(&listener, SIGNAL(received(QCString, QByteArray)));
+        if (accepted) {
+            QVERIFY(QCopChannel::send(channel, msg, "\1"));
+            QCOMPARE(runQcop({"send", "test/messages", QString::fromUtf8(msg), "int:2"}).exitCode,
+                     0);
+            QTRY_COMPARE(spy.count(), 2);
+            QCOMPARE(messagesOf(spy), (QList<QByteArray>{msg, msg}));
+            QVERIFY(dataOf(spy, msg) == QByteArray("\1") || dataOf(spy, msg) == encodeInt(2));
+            QVERIFY(spy[0][1] != spy[1][1]);
+            return;
+        }
+        expectRefusal();
+        QVERIFY(!QCopChannel::send(channel, msg));
+        if (!msg.contains('\0'))
+            refusedByTool({"send", channel, msg});
+        QVERIFY(QCopChannel::send(channel, "marker()"));
+        QTRY_COMPARE(spy.count(), 1);
+        QCOMPARE(spy[0][0].toByteArray(), QByteArray("marker()"));
+    }
+
+    void busNamesOfRefusedChannelsAreNoChannels()
+    {
+        // Other bus clients may hold any name under the prefix.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        const QStringList names{"org.handset.QCop.C", "org.handset.QCop.Ca_00b",
+                                "org.handset.QCop.C_e8", "org.handset.QCop.Cpeer"};
+        for (const QString &name : names)
+            QVERIFY(bus.registerService(name));
+        QTRY_VERIFY(QCopChannel::isRegistered("peer"));
+        const QList<QCString> channels = QCopChannel::registeredChannels();
+        for (const QCString &channel : {QCString(), QCString("a\0b", 3), QCString("\xe8")})
+            QVERIFY(!channels.contains(channel));
+        for (const QString &name : names)
+            bus.unregisterService(name);
+        QTRY_VERIFY(!QCopChannel::isRegistered("peer"));
+    }
+
     void qcopBadUsage_data()
     {
         QTest::addColumn<QStringList>("args");
@@ -269,6 +429,57 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 2);
         QVERIFY(r.err.contains("usage: qcop"));
         QVERIFY(r.out.isEmpty());
+    }
+
+private:
+    // Listening, registration, sending and receiving all work, here and through the tool.
+    void nameWorks(const QCString &channel)
+    {
+        const QString name = QString::fromUtf8(channel);
+        {
+            QCopChannel listener(channel);
+            QSignalSpy spy(&listener, SIGNAL(received(QCString, QByteArray)));
+            QVERIFY(QCopChannel::isRegistered(channel));
+            QVERIFY(QCopChannel::registeredChannels().contains(channel));
+            QVERIFY(registeredElsewhere(channel));
+            QCOMPARE(runQcop({"send", name, "m(int)", "int:5"}).exitCode, 0);
+            QTRY_VERIFY(dataOf(spy, "m(int)"));
+            QCOMPARE(*dataOf(spy, "m(int)"), encodeInt(5));
+        }
+        QVERIFY(!QCopChannel::isRegistered(channel));
+
+        QcopChild other({"listen", name});
+        QVERIFY(other.hears(channel));
+        QTRY_VERIFY(QCopChannel::isRegistered(channel));
+        QVERIFY(QCopChannel::send(channel, "back()"));
+        QCOMPARE(other.nextLineAfterProbes(), QByteArray("back() "));
+    }
+
+    // Each use gives one warning line and changes nothing, here and through the tool.
+    void nameIsRefused(const QCString &channel)
+    {
+        QTest::failOnWarning(QRegularExpression("."));
+        expectRefusal();
+        QCopChannel listener(channel);
+        expectRefusal();
+        QVERIFY(!QCopChannel::isRegistered(channel));
+        expectRefusal();
+        QVERIFY(!QCopChannel::send(channel, "m()"));
+        QVERIFY(!QCopChannel::registeredChannels().contains(channel));
+        if (channel.contains('\0'))
+            return; // no command line carries it
+        for (const char *command : {"listen", "watch", "registered"})
+            refusedByTool({command, channel});
+        refusedByTool({"send", channel, "m()"});
+    }
+
+    void refusedByTool(const QList<QByteArray> &args)
+    {
+        const QcopResult r = runQcopWithBytes(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err.count('\n'), 1);
+        QVERIFY(r.err.startsWith("qcop: refused "));
     }
 };
 

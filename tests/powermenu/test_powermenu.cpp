@@ -12,6 +12,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <cmath>
+#include <optional>
+
 namespace
 {
 
@@ -31,16 +34,18 @@ const QByteArray fixtureConf = "# fixture layout\n"
                                "line_color=16711680\n";
 
 // A working directory like the power menu's own: conf.ini, the two pictures in plain colours
-// and three scripts that only note in "ran.log" that they ran.
+// (the menu picture in the given format) and three scripts that only note in "ran.log" that
+// they ran.
 class MenuFolder
 {
 public:
-    explicit MenuFolder(bool withConf = true)
+    explicit MenuFolder(const std::optional<QByteArray> &conf = fixtureConf,
+                        QImage::Format vellumFormat = QImage::Format_RGB32)
     {
         QDir::setCurrent(dir.path());
-        if (withConf)
-            write("conf.ini", fixtureConf);
-        picture(vellumColor).save("vellum.png");
+        if (conf)
+            write("conf.ini", *conf);
+        picture(vellumColor).convertToFormat(vellumFormat).save("vellum.png");
         picture(powerOffColor).save("poweroff.png");
         for (int i = 0; i < 3; ++i) {
             const QString name = QStringLiteral("item%1.sh").arg(i);
@@ -97,6 +102,46 @@ QRect highlightOn(const QImage &screen)
             if (rgb(screen, x, y) == lineColor)
                 box |= QRect(x, y, 1, 1);
     return box;
+}
+
+// Where the fixture picture shows on the window when start_x and start_y are left as they are.
+const QRect pictureOnWindow(start, QSize(300, 220));
+
+// The smallest rectangle holding every pixel that differs from the window without a
+// highlight: the fixture picture where it shows, black elsewhere.
+QRect changedOn(const QImage &screen, const QRect &picture = pictureOnWindow)
+{
+    QRect box;
+    for (int y = 0; y < screen.height(); ++y)
+        for (int x = 0; x < screen.width(); ++x)
+            if (rgb(screen, x, y) != (picture.contains(x, y) ? vellumColor : QRgb(0)))
+                box |= QRect(x, y, 1, 1);
+    return box;
+}
+
+// Whether any pixel of area is a blend of the highlight and the picture: a smooth outline.
+bool blendedIn(const QImage &screen, const QRect &area)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (rgb(screen, x, y) != lineColor && rgb(screen, x, y) != vellumColor)
+                return true;
+    return false;
+}
+
+// The contrast ratio of two colours by their relative luminance, 1 (none) to 21 (black and
+// white).
+double contrast(QRgb a, QRgb b)
+{
+    auto luminance = [](QRgb c) {
+        auto channel = [](int v) {
+            const double s = v / 255.0;
+            return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 void press(MyZKbMain &window, const QList<int> &keys)
@@ -184,24 +229,39 @@ private Q_SLOTS:
     }
 
     // The highlight read from the screen: exactly the field's pixels, in line_color, dotted
-    // while chosen and solid once pressed, drawn over the picture at start.
+    // while chosen and solid and smooth once pressed, drawn over the picture at start, whatever
+    // the format of the picture's file.
     void highlightPixels_data()
     {
+        QTest::addColumn<QImage::Format>("vellumFormat");
         QTest::addColumn<QList<int>>("keys");
         QTest::addColumn<QRect>("field");
         QTest::addColumn<bool>("pressed");
-        QTest::newRow("action") << QList<int>{} << actionFields[1] << false;
-        QTest::newRow("action pressed") << QList<int>{Qt::Key_Return} << actionFields[1] << true;
-        QTest::newRow("cancel") << QList<int>{Qt::Key_Down} << cancelField << false;
-        QTest::newRow("cancel pressed")
-            << QList<int>{Qt::Key_Down, Qt::Key_Return} << cancelField << true;
+        const struct {
+            const char *name;
+            QImage::Format format;
+        } formats[] = {{"colour", QImage::Format_RGB32},
+                       {"grey", QImage::Format_Grayscale8},
+                       {"palette", QImage::Format_Indexed8}};
+        for (const auto &f : formats) {
+            auto row = [&](const char *name) -> QTestData & {
+                return QTest::addRow("%s picture, %s", f.name, name) << f.format;
+            };
+            row("action") << QList<int>{} << actionFields[1] << false;
+            row("action pressed") << QList<int>{Qt::Key_Return} << actionFields[1] << true;
+            row("cancel") << QList<int>{Qt::Key_Down} << cancelField << false;
+            row("cancel pressed") << QList<int>{Qt::Key_Down, Qt::Key_Return} << cancelField
+                                  << true;
+        }
     }
     void highlightPixels()
     {
+        QFETCH(QImage::Format, vellumFormat);
         QFETCH(QList<int>, keys);
         QFETCH(QRect, field);
         QFETCH(bool, pressed);
-        MenuFolder folder;
+        MenuFolder folder(fixtureConf, vellumFormat);
+        QCOMPARE(QImage(QStringLiteral("vellum.png")).format(), vellumFormat);
         MyZKbMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
@@ -209,6 +269,7 @@ private Q_SLOTS:
         const QImage screen = onScreen(window);
         const QRect onWindow = field.translated(start);
         QCOMPARE(highlightOn(screen), onWindow);
+        QCOMPARE(changedOn(screen), onWindow);
         // Outline only: the picture shows inside it and around it.
         QCOMPARE(rgb(screen, onWindow.center().x(), onWindow.center().y()), vellumColor);
         QCOMPARE(rgb(screen, onWindow.left() - 1, onWindow.center().y()), vellumColor);
@@ -219,6 +280,126 @@ private Q_SLOTS:
         const bool solid = rgb(screen, middle, onWindow.top()) == lineColor &&
                            rgb(screen, middle + 1, onWindow.top()) == lineColor;
         QCOMPARE(solid, pressed);
+        // Crisp dots while chosen; the pressed outline's corners are smoothed.
+        QCOMPARE(blendedIn(screen, onWindow), pressed);
+    }
+
+    // Hostile sizes and offsets in conf.ini: the window paints at once, and only the part of
+    // the highlight that lies on the picture shows. outline is where the chosen field's dots
+    // show on the window; nothing outside it changes once the field is pressed either.
+    void hostileConfPaintsOnlyWhatShows_data()
+    {
+        QTest::addColumn<QByteArray>("lines");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QRect>("picture");
+        QTest::addColumn<QRect>("outline");
+        auto row = [](const char *name, const QByteArray &lines, const QList<int> &keys,
+                      const QRect &picture, const QRect &outline) {
+            QTest::addRow("%s", name) << lines << keys << picture << outline;
+            QTest::addRow("%s, pressed", name)
+                << lines << (keys + QList<int>{Qt::Key_Return}) << picture << outline;
+        };
+        const QList<int> none;
+        const QRect whole = pictureOnWindow;
+        row("width INT_MAX", "width0=2147483647\n", none, whole, {134, 66, 170, 40});
+        row("19-digit width", "width0=9999999999999999999\n", none, whole, {134, 66, 170, 40});
+        // The dots keep their phase from the field's true corner.
+        row("width and height INT_MAX", "width0=2147483647\nheight0=2147483647\n", none, whole,
+            {134, 66, 169, 159});
+        row("width INT_MIN", "width0=-2147483648\n", none, whole, {});
+        row("negative width", "width0=-50\n", none, whole, {});
+        row("negative height", "height0=-40\n", none, whole, {});
+        row("19-digit negative height", "height0=-9999999999999999999\n", none, whole, {});
+        row("offset near INT_MAX", "shut_x=2147483000\n", none, whole, {});
+        row("offset and width near INT_MAX", "shut_x=2147483000\nwidth0=2147483647\n", none, whole,
+            {});
+        row("offset INT_MIN, width INT_MAX", "shut_x=-2147483648\nwidth0=2147483647\n", none, whole,
+            {});
+        row("from far left into the picture", "shut_x=-2147483000\nwidth0=2147483647\n", none,
+            whole, {4, 66, 300, 40});
+        row("top INT_MAX", "icon0_y=2147483647\n", none, whole, {});
+        row("top INT_MIN, height INT_MAX", "icon0_y=-2147483648\nheight0=2147483647\n", none, whole,
+            {});
+        row("cancel INT_MAX in size", "cancel_x=-5\nwidth1=2147483647\nheight1=2147483647\n",
+            {Qt::Key_Down}, whole, {5, 176, 299, 1});
+        row("along the picture's right edge", "shut_x=250\n", none, whole, {254, 66, 50, 40});
+        row("one past the right edge", "shut_x=251\n", none, whole, {255, 66, 49, 40});
+        row("picture at INT_MAX", "start_x=2147483647\n", none, {}, {});
+        row("picture at INT_MIN", "start_x=-2147483648\nstart_y=-2147483648\n", none, {}, {});
+        row("picture partly left of the window", "start_x=-100\n", none, {0, 6, 200, 220},
+            {30, 66, 50, 40});
+        row("picture partly above the window", "start_y=-50\n", none, {4, 0, 300, 170},
+            {134, 10, 50, 40});
+    }
+    void hostileConfPaintsOnlyWhatShows()
+    {
+        QFETCH(QByteArray, lines);
+        QFETCH(QList<int>, keys);
+        QFETCH(QRect, picture);
+        QFETCH(QRect, outline);
+        // The first line naming a key wins, so these replace the fixture's own.
+        MenuFolder folder(lines + fixtureConf);
+        MyZKbMain window;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, keys);
+        const QImage screen = onScreen(window);
+        const QRect changed = changedOn(screen, picture);
+        QVERIFY2(changed.isEmpty() || outline.contains(changed),
+                 qPrintable(QStringLiteral("changed %1,%2 %3x%4")
+                                .arg(changed.x())
+                                .arg(changed.y())
+                                .arg(changed.width())
+                                .arg(changed.height())));
+        if (window.selection <= 2 && !window.cancelPressed)
+            QCOMPARE(highlightOn(screen), outline);
+    }
+
+    // The delivered line colour stands out on the delivered picture wherever the highlight is
+    // drawn: by the contrast ratio asked of text, 4.5, against the picture's pixel beneath.
+    void deliveredHighlightStandsOut_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::newRow("flash mode") << QList<int>{Qt::Key_Left};
+        QTest::newRow("power off") << QList<int>{};
+        QTest::newRow("restart") << QList<int>{Qt::Key_Right};
+        QTest::newRow("cancel") << QList<int>{Qt::Key_Down};
+        QTest::newRow("flash mode pressed") << QList<int>{Qt::Key_Left, Qt::Key_Return};
+        QTest::newRow("power off pressed") << QList<int>{Qt::Key_Return};
+        QTest::newRow("restart pressed") << QList<int>{Qt::Key_Right, Qt::Key_Return};
+        QTest::newRow("cancel pressed") << QList<int>{Qt::Key_Down, Qt::Key_Return};
+    }
+    void deliveredHighlightStandsOut()
+    {
+        QFETCH(QList<int>, keys);
+        const QString previous = QDir::currentPath();
+        QDir::setCurrent(QStringLiteral(HANDSET_SOURCE_DIR "/data/powermenu"));
+        MyZKbMain window;
+        const QImage picture = window.background.convertToFormat(QImage::Format_RGB32);
+        QDir::setCurrent(previous);
+        QVERIFY(!picture.isNull());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        press(window, keys);
+        const QImage screen = onScreen(window);
+        const QRgb line = QRgb(window.conf.line_color) & 0xffffff;
+        const QPoint at(window.conf.start_x, window.conf.start_y);
+        int drawn = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                if (rgb(screen, x + at.x(), y + at.y()) != line)
+                    continue;
+                ++drawn;
+                const QRgb beneath = rgb(picture, x, y);
+                QVERIFY2(contrast(line, beneath) >= 4.5,
+                         qPrintable(QStringLiteral("%1 on %2 at %3,%4")
+                                        .arg(line, 6, 16, QLatin1Char('0'))
+                                        .arg(beneath, 6, 16, QLatin1Char('0'))
+                                        .arg(x)
+                                        .arg(y)));
+            }
+        }
+        QVERIFY(drawn > 100);
     }
 
     // What runs after the keys: the pressed action's script once, after the power-off
@@ -275,7 +456,7 @@ private Q_SLOTS:
     // press still carries out the middle action.
     void worksWithoutConf()
     {
-        MenuFolder folder(false);
+        MenuFolder folder(std::nullopt);
         MyZKbMain window;
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

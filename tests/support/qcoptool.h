@@ -20,13 +20,14 @@ struct QcopResult {
     QByteArray err;
 };
 
-// Runs qcop to its end.
-inline QcopResult runQcop(const QStringList &args,
-                          const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+// Runs a program to its end.
+inline QcopResult
+runToEnd(const QString &program, const QStringList &args,
+         const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
-    p.start(qcopTool(), args);
+    p.start(program, args);
     QcopResult r;
     if (!p.waitForFinished(20000) || p.exitStatus() != QProcess::NormalExit)
         return r;
@@ -34,6 +35,27 @@ inline QcopResult runQcop(const QStringList &args,
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;
+}
+
+// Runs qcop to its end.
+inline QcopResult runQcop(const QStringList &args,
+                          const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    return runToEnd(qcopTool(), args, env);
+}
+
+// Runs qcop with arguments that are bytes in no particular encoding (a NUL byte aside): a
+// shell rebuilds each argument from octal escapes.
+inline QcopResult runQcopWithBytes(const QList<QByteArray> &args)
+{
+    QString script = QStringLiteral("exec \"$0\"");
+    for (const QByteArray &arg : args) {
+        script += QStringLiteral(" \"$(printf '");
+        for (const char c : arg)
+            script += QString::asprintf("\\%03o", uchar(c));
+        script += QStringLiteral("')\"");
+    }
+    return runToEnd(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), script, qcopTool()});
 }
 
 // A qcop listen or watch child; the process is killed with the object.

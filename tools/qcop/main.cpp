@@ -18,7 +18,8 @@ const char usageText[] =
     "usage: qcop send CHANNEL MESSAGE [ARG...]   ARG: int:N | str:TEXT | uuid:{...}\n"
     "       qcop listen CHANNEL      hold the channel and print each message\n"
     "       qcop watch CHANNEL       print each message without holding the channel\n"
-    "       qcop registered CHANNEL  print yes or no; exit 0 or 1\n";
+    "       qcop registered CHANNEL  print yes or no; exit 0 or 1\n"
+    "A channel or message name the bus cannot carry is refused with exit status 2.\n";
 
 int usage()
 {
@@ -52,19 +53,24 @@ bool writeArgument(QDataStream &out, const QString &arg)
     return false;
 }
 
-int send(const QStringList &args)
+// Channel and message names are taken as the bytes given, so a name is never changed into
+// another on its way; the bus refuses the ones it cannot carry.
+int send(const QList<QByteArray> &args)
 {
     QByteArray data;
     QDataStream out(&data, QIODevice::WriteOnly);
-    for (const QString &arg : args.mid(2)) {
+    for (const QByteArray &bytes : args.mid(2)) {
+        const QString arg = QString::fromLocal8Bit(bytes);
         if (!writeArgument(out, arg)) {
             std::fprintf(stderr, "qcop: bad argument: %s\n", qPrintable(arg));
             return usage();
         }
     }
+    if (!QCopBus::acceptsChannel(args[0]) || !QCopBus::acceptsMessage(args[1]))
+        return 2;
     if (!QCopBus::start())
         return 1; // the reason is on stderr already
-    if (!QCopChannel::send(args[0].toUtf8(), args[1].toUtf8(), data)) {
+    if (!QCopChannel::send(args[0], args[1], data)) {
         std::fprintf(stderr, "qcop: message not sent\n");
         return 1;
     }
@@ -100,21 +106,23 @@ int registered(const QCString &channel)
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments().mid(1);
+    QList<QByteArray> args;
+    for (int i = 1; i < argc; ++i)
+        args << QByteArray(argv[i]);
     if (args.isEmpty())
         return usage();
-    const QString command = args[0];
-    const QStringList rest = args.mid(1);
-    if (command == QLatin1String("send") && rest.size() >= 2)
+    const QByteArray command = args[0];
+    const QList<QByteArray> rest = args.mid(1);
+    if (command == "send" && rest.size() >= 2)
         return send(rest);
-    if (rest.size() != 1)
+    if (rest.size() != 1 || (command != "listen" && command != "watch" && command != "registered"))
         return usage();
-    const QCString channel = rest[0].toUtf8();
-    if (command == QLatin1String("listen"))
+    const QCString channel = rest[0];
+    if (!QCopBus::acceptsChannel(channel))
+        return 2;
+    if (command == "listen")
         return printMessages<QCopChannel>(channel);
-    if (command == QLatin1String("watch"))
+    if (command == "watch")
         return printMessages<QCopWatch>(channel);
-    if (command == QLatin1String("registered"))
-        return registered(channel);
-    return usage();
+    return registered(channel);
 }

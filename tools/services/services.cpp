@@ -1,18 +1,15 @@
 #include "services.h"
 
-#include "am_launcherclient.h"
+#include "channels.h"
 #include "zconfig.h"
 
-#include <QDataStream>
 #include <QFileInfo>
 
 namespace
 {
-const QCString returnToIdleRequest = "ReturnToIdle(int)";
-const QCString returnToIdleMessage = "returnToIdle(int)";
-const QCString launchRequest = "launchApp4NoLockCheck";
-const QCString syncRequest = "sync(QString)";
-const QCString applicationPrefix = "EZX/Application/";
+const QCString returnToIdleRequest = Message::returnToIdleRequest;
+const QCString launchRequest = Message::launch;
+const QCString syncRequest = Message::sync;
 const char *const documentTypes = "/usr/data_resource/preloadapps/DocumentTypes";
 
 QString text(const QCString &bytes)
@@ -36,8 +33,8 @@ QUuid documentApplication(const QString &path, const QString &mimeType)
 
 HandsetServices::HandsetServices(QObject *parent)
     : QObject(parent), record(QStringLiteral("/var/log/handset-services.log")), launcher(record),
-      servicesChannel("HANDSET/Services"), systemChannel("EZX/System"),
-      launcherChannel("/AM/Launcher")
+      servicesChannel(Channel::services), systemChannel(Channel::system),
+      launcherChannel(Channel::launcher)
 {
     connect(&servicesChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
             SLOT(servicesMessage(const QCString &, const QByteArray &)));
@@ -59,7 +56,7 @@ void HandsetServices::launcherMessage(const QCString &msg, const QByteArray &dat
 {
     if (msg == launchRequest)
         launchApp(data);
-    else if (msg == AM_LauncherClient::openDocumentMessage)
+    else if (msg == Message::openDocument)
         openDocument(data);
     else
         record.write(text(msg), text(launcherChannel.channel()), QStringLiteral("ignored"));
@@ -71,58 +68,53 @@ void HandsetServices::servicesMessage(const QCString &msg, const QByteArray &dat
         record.write(text(msg), text(servicesChannel.channel()), QStringLiteral("ignored"));
         return;
     }
-    QDataStream in(data);
-    QString mark;
-    in >> mark;
-    record.write(text(syncRequest), mark, QStringLiteral("done"));
+    const std::optional<QString> mark = Message::readText(data);
+    if (!mark) {
+        record.write(text(syncRequest), QString(), QStringLiteral("bad-data"));
+        return;
+    }
+    record.write(text(syncRequest), *mark, QStringLiteral("done"));
 }
 
 void HandsetServices::returnToIdle(const QByteArray &data)
 {
-    QDataStream in(data);
-    qint32 code = 0;
-    in >> code;
-    if (in.status() != QDataStream::Ok) {
+    const std::optional<qint32> code = Message::readInt(data);
+    if (!code) {
         record.write(text(returnToIdleRequest), QString(), QStringLiteral("bad-data"));
         return;
     }
-    QByteArray forward;
-    QDataStream out(&forward, QIODevice::WriteOnly);
-    out << code;
     QStringList reached;
     for (const QCString &channel : QCopChannel::registeredChannels()) {
-        if (!channel.startsWith(applicationPrefix))
+        if (!channel.startsWith(Channel::applicationPrefix))
             continue;
-        QCopChannel::send(channel, returnToIdleMessage, forward);
+        Channel::sendApplicationReturnToIdle(channel, *code);
         reached << text(channel);
     }
-    record.write(text(returnToIdleRequest), QString::number(code), QStringLiteral("sent"),
+    record.write(text(returnToIdleRequest), QString::number(*code), QStringLiteral("sent"),
                  reached.join(QLatin1Char(' ')));
 }
 
 void HandsetServices::launchApp(const QByteArray &data)
 {
-    QDataStream in(data);
-    QUuid appId;
-    in >> appId;
-    if (in.status() != QDataStream::Ok) {
+    const std::optional<QUuid> appId = Message::readUuid(data);
+    if (!appId) {
         record.write(text(launchRequest), QString(), QStringLiteral("bad-data"));
         return;
     }
-    const QString id = appId.toString(QUuid::WithBraces);
-    launcher.launch(appId, QStringList(), text(launchRequest), id);
+    const QString id = appId->toString(QUuid::WithBraces);
+    launcher.launch(*appId, QStringList(), text(launchRequest), id);
 }
 
 void HandsetServices::openDocument(const QByteArray &data)
 {
-    const QString request = QString::fromLatin1(AM_LauncherClient::openDocumentMessage);
-    QDataStream in(data);
-    QString path, mimeType;
-    in >> path >> mimeType;
-    if (in.status() != QDataStream::Ok) {
+    const QString request = QString::fromLatin1(Message::openDocument);
+    const std::optional<Message::Document> document = Message::readDocument(data);
+    if (!document) {
         record.write(request, QString(), QStringLiteral("bad-data"));
         return;
     }
+    const QString &path = document->path;
+    const QString &mimeType = document->mimeType;
     // The path becomes the application's argument: a relative one means nothing to it, and
     // one starting with "-" would pass for an option.
     if (!path.startsWith(QLatin1Char('/'))) {
