@@ -296,10 +296,14 @@ void TestSession::sessionsKeepTheirOwnRunFiles()
     QVERIFY(terminal.waitForFinished(30000));
     QCOMPARE(terminal.readAllStandardOutput(), "320 240\n");
 
-    // Each takes its files away when it ends.
+    // Each takes its files away when it ends...
     endHeldSessions();
-    QCOMPARE(QDir(temp->path() + "/state/run").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
-             QStringList());
+    const QDir runs(temp->path() + "/state/run");
+    QCOMPARE(runs.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    // ...and the next session those of a session that was killed.
+    write(runs.filePath("4000000/xauthority"), "left behind\n");
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(runs.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
 }
 
 void TestSession::resetRefusesWhileASessionRuns()
