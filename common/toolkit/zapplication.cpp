@@ -2,9 +2,10 @@
 
 #include "channels.h"
 #include "handsetkeys.h"
+#include "keyplayer.h"
 #include "qcopbus.h"
+#include "screenrecorder.h"
 #include "zlook.h"
-#include "zscreenshots.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -54,7 +55,8 @@ ZApplication::ZApplication(int &argc, char **argv, Type type) : QApplication(arg
     }
     // Toolkit services that need the application object are installed below.
     ZLook::applyTo(this);
-    ZScreenshots::installFromEnvironment(this);
+    ScreenRecorder::installFromEnvironment(this);
+    KeyPlayer::installFromEnvironment(this);
 }
 
 ZApplication::~ZApplication() = default;

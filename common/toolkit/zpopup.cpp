@@ -21,7 +21,7 @@ static constexpr int BodyPadding = 5;
 
 ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*flags*/,
                int /*widgetClass*/)
-    : QWidget(parent, Qt::Window), type(type), instruction(new ZLabel),
+    : QWidget(parent, ZLook::windowFlags()), type(type), instruction(new ZLabel),
       body(new ZFormContainer(this)), softKey(new ZSoftKey(nullptr, this, this)),
       timeout(new QTimer(this))
 {
@@ -31,7 +31,7 @@ ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*fl
         setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(ZLook::ScreenWidth, ZLook::ScreenHeight);
-    move(ZGlobal::origin());
+    setGeometry(ZGlobal::getScreenR());
 
     QPalette onPanel = body->palette();
     onPanel.setColor(QPalette::Window, Qt::white);
@@ -248,8 +248,8 @@ void ZPopup::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (screenBelow.isNull())
         p.fillRect(rect(), ZLook::background());
-    else
-        p.drawPixmap(0, 0, screenBelow);
+    else if (windowBelow)
+        p.drawPixmap(windowBelow->geometry().topLeft() - geometry().topLeft(), screenBelow);
     const QRect panel = panelRect();
     const QRect inner = ZLook::drawPopupPanel(p, rect(), panel);
     if (hasTitleBar())
