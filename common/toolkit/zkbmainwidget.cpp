@@ -51,6 +51,11 @@ void ZKbMainWidget::setMainWidgetTitle(const QString &title)
     setWindowTitle(title);
 }
 
+void ZKbMainWidget::setAppTitle(const QString &title)
+{
+    setMainWidgetTitle(title);
+}
+
 void ZKbMainWidget::setContentWidget(QWidget *widget)
 {
     if (content && content != widget)

@@ -1,6 +1,7 @@
 #include "zpopup.h"
 
 #include "handsetkeys.h"
+#include "zapplication.h"
 #include "zformcontainer.h"
 #include "zglobal.h"
 #include "zlabel.h"
@@ -8,7 +9,6 @@
 #include "zsoftkey.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -48,11 +48,7 @@ ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*fl
     arrange();
 }
 
-ZPopup::~ZPopup()
-{
-    if (loop)
-        loop->exit();
-}
+ZPopup::~ZPopup() = default;
 
 int ZPopup::exec()
 {
@@ -61,10 +57,8 @@ int ZPopup::exec()
     activateWindow();
     if (!isVisible())
         return resultCode;
-    QEventLoop eventLoop;
-    loop = &eventLoop;
     QPointer<ZPopup> self(this);
-    eventLoop.exec(QEventLoop::DialogExec);
+    ZApplication::instance()->enter_loop(this);
     return self ? resultCode : 0;
 }
 
@@ -83,8 +77,7 @@ void ZPopup::setVisible(bool visible)
     QWidget::setVisible(visible);
     if (closing) {
         timeout->stop();
-        if (loop)
-            loop->exit();
+        ZApplication::instance()->exit_loop(this);
         // The screen below takes the keys again.
         if (windowBelow && windowBelow->isVisible())
             windowBelow->activateWindow();
