@@ -717,13 +717,17 @@ private Q_SLOTS:
             QVERIFY(!QUuid::fromString(registry.readEntry(group, "AppID")).isNull());
             QVERIFY(!registry.readEntry(group, "Name").isEmpty());
             QCOMPARE(registry.readNumEntry(group, "AppType", -1), 0);
-            QCOMPARE(registry.readEntry(group, "Directory"), "/usr/SYSqtapp/" + exec);
+            const QHash<QString, QString> elsewhere{
+                {"kvm", "/usr/SYSjava"}, {"alarmd", "/ezxlocal/download/mystuff/alarmd"}};
+            QCOMPARE(registry.readEntry(group, "Directory"),
+                     elsewhere.value(exec, "/usr/SYSqtapp/" + exec));
             for (const char *key : {"SimpleIcon", "Icon", "BigIcon"}) {
                 const QString icon = registry.readEntry(group, key);
                 QVERIFY2(icon.isEmpty() || QFileInfo(sample + icon).isFile(), qPrintable(icon));
             }
         }
-        QCOMPARE(programs, (QStringList{"kestrel", "filer", "corvid", "powermenu"}));
+        QCOMPARE(programs, (QStringList{"kestrel", "filer", "corvid", "powermenu", "kvm", "phone",
+                                        "viewer", "flowplayer", "sdlgame", "alarmd"}));
     }
 };
 

@@ -17,6 +17,7 @@ private Q_SLOTS:
 
     void misspeltCommandIsNamed_data();
     void misspeltCommandIsNamed();
+    void unwrittenProgramIsReportedBeforeBuilding_data();
     void unwrittenProgramIsReportedBeforeBuilding();
     void testFilterMustSelectATest_data();
     void testFilterMustSelectATest();
@@ -107,12 +108,22 @@ void TestHandsetCommand::misspeltCommandIsNamed()
     QVERIFY(!QFileInfo::exists(top("/build")));
 }
 
+void TestHandsetCommand::unwrittenProgramIsReportedBeforeBuilding_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::newRow("no folder yet") << "filer";
+    QTest::newRow("only its library yet") << "kestrel";
+}
+
 void TestHandsetCommand::unwrittenProgramIsReportedBeforeBuilding()
 {
-    write(top("/powermenu/CMakeLists.txt"), {});
-    const Result result = handset({"filer"});
+    QFETCH(QString, program);
+    write(top("/powermenu/CMakeLists.txt"), "handset_add_program(powermenu SOURCES main.cpp)\n");
+    write(top("/kestrel/CMakeLists.txt"), "add_library(kestrel_lib STATIC model.cpp)\n");
+    const Result result = handset({program});
     QCOMPARE(result.status, 1);
-    QVERIFY2(result.err.contains("filer is not written yet; of kestrel filer corvid powermenu, "
+    QVERIFY2(result.err.contains(program.toUtf8() +
+                                 " is not written yet; of kestrel filer corvid powermenu, "
                                  "these exist: powermenu\n"),
              result.err.constData());
     QVERIFY(!QFileInfo::exists(top("/build")));

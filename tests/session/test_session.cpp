@@ -33,6 +33,7 @@ private Q_SLOTS:
     void programsAppearAtTheirHandsetPaths_data();
     void programsAppearAtTheirHandsetPaths();
     void idleScreenRunsWithTheSession();
+    void aMidletRunsWithTheSession();
     void sampleTreeLinksStayInside();
 
 private:
@@ -390,6 +391,37 @@ void TestSession::idleScreenRunsWithTheSession()
     QCOMPARE(read(build("/apps/phone/started-as")),
              state("/usr/SYSqtapp/phone/phone").toUtf8() + '\n');
     QCOMPARE(read(build("/apps/phone/ended")), "ended\n");
+}
+
+void TestSession::aMidletRunsWithTheSession()
+{
+    // A phone registry whose first Java application is MIDlet 00007, after a native one: records
+    // of 23 lines, the number in characters 10 to 14 of the tenth.
+    const auto record = [](const QByteArray &id, const QByteArray &type) {
+        QByteArray lines = "[" + id + "]\nName = Snake\nAppID = " + id + "\nAppType = " + type +
+                           "\nExec = Snake\nDirectory = /mmc/movinand1/.system/java/00007\n"
+                           "SimpleIcon = i\nIcon = i\nBigIcon = i\nMIDletNo=00007\n";
+        for (int line = 11; line <= 23; ++line)
+            lines += "Key" + QByteArray::number(line) + " = v\n";
+        return lines;
+    };
+    write(shipped("/ezxlocal/download/appwrite/am/InstalledDB"),
+          record("{0b1c2d3e-4f50-4617-8293-a4b5c6d7e8f9}", "0") +
+              record("{7a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}", "1"));
+    QVERIFY(QDir().mkpath(shipped("/mmc/movinand1/.system/java/00007")));
+    // Records its arguments, runs until it is ended, and marks its end.
+    writeProgram(build("/apps/kvm/kvm"),
+                 "trap 'echo ended > \"$EZX_ROOT/midlet-ended\"; exit 0' TERM\n"
+                 "echo \"$@\" > \"$EZX_ROOT/midlet\"\n"
+                 "while :; do sleep 0.05; done\n");
+
+    // The session waits for the programs that the services start, not for its own MIDlet.
+    const Result result = session(
+        {"shell", "timeout", "30", "sh", "-c",
+         "until [ -s \"$EZX_ROOT/midlet\" ]; do sleep 0.05; done; cat \"$EZX_ROOT/midlet\""});
+    QCOMPARE(result.out, "-launch 00007\n");
+    QCOMPARE(result.status, 0);
+    QCOMPARE(read(state("/midlet-ended")), "ended\n");
 }
 
 // Links of the shipped tree point inside it, so that its copy is a tree of its own; "proc" is
