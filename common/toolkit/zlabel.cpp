@@ -1,9 +1,10 @@
 #include "zlabel.h"
 
+#include "textwrap.h"
+
 #include <QEvent>
 #include <QLayout>
 #include <QPainter>
-#include <QTextLayout>
 
 ZLabel::ZLabel(QWidget *parent, const char *name, int flags, int widgetClass)
     : ZLabel(QString(), parent, name, flags, widgetClass)
@@ -71,24 +72,7 @@ int ZLabel::naturalWidth() const
 
 QStringList ZLabel::linesFor(int width) const
 {
-    QStringList lines;
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    for (const QString &paragraph : labelText.split(QLatin1Char('\n'))) {
-        if (paragraph.isEmpty()) {
-            lines << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax(1, width));
-            lines << paragraph.mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
-    }
-    return lines;
+    return wrappedLines(labelText, font(), width);
 }
 
 int ZLabel::heightForWidth(int width) const

@@ -1,8 +1,9 @@
 #include "textpage.h"
 
+#include "textwrap.h"
+
 #include <QPaintEvent>
 #include <QPainter>
-#include <QTextLayout>
 
 TextPage::TextPage(const QString &text, Qt::Alignment alignment, QWidget *parent)
     : QWidget(parent), pageText(text), alignment(alignment)
@@ -21,25 +22,9 @@ int TextPage::heightForWidth(int width) const
 
 const QStringList &TextPage::linesFor(int width) const
 {
-    if (width == wrappedWidth)
-        return wrapped;
-    wrappedWidth = width;
-    wrapped.clear();
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    for (const QString &paragraph : pageText.split(QLatin1Char('\n'))) {
-        if (paragraph.isEmpty()) {
-            wrapped << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, font());
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(qMax(1, width));
-            wrapped << paragraph.mid(line.textStart(), line.textLength());
-        }
-        layout.endLayout();
+    if (width != wrappedWidth) {
+        wrappedWidth = width;
+        wrapped = wrappedLines(pageText, font(), width);
     }
     return wrapped;
 }
