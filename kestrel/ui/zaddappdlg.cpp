@@ -16,6 +16,8 @@ namespace
 {
 
 const int iconSize = 19;
+// The favourite slots of the configuration file.
+const int favouriteSlots = 20;
 
 // A registry's icon: SimpleIcon, else Icon, else BigIcon; an image file that is not there is
 // looked for in the application's folder.
@@ -29,6 +31,23 @@ QString resolvedIcon(const Registries::Entry &entry)
     if (!Registries::isThemeIconName(icon) && !QFile::exists(handsetPath(icon)))
         icon = entry.directory + QLatin1Char('/') + icon;
     return icon;
+}
+
+// The picture of a row: the theme's for a theme icon name, else the image file, else
+// fallback; at most 19 by 19 pixels.
+QPixmap rowPicture(const QString &icon, const QString &fallback)
+{
+    QPixmap picture;
+    if (Registries::isThemeIconName(icon))
+        picture = RES_ICON_Reader().getIcon(icon, true);
+    else if (QFile::exists(handsetPath(icon)))
+        picture = QPixmap(handsetPath(icon));
+    else
+        picture = QPixmap(fallback);
+    if (picture.width() > iconSize || picture.height() > iconSize)
+        picture =
+            picture.scaled(iconSize, iconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return picture;
 }
 
 } // namespace
@@ -76,21 +95,6 @@ void ZAddAppDlg::addAppItem(const QString &name, const QString &icon, int number
     row->setPixmap(0, rowPicture(icon, defaultIcon));
     row->setReservedData(unsigned(number));
     registryList->insertItem(row, -1, true);
-}
-
-QPixmap ZAddAppDlg::rowPicture(const QString &icon, const QString &fallback)
-{
-    QPixmap picture;
-    if (Registries::isThemeIconName(icon))
-        picture = RES_ICON_Reader().getIcon(icon, true);
-    else if (QFile::exists(handsetPath(icon)))
-        picture = QPixmap(handsetPath(icon));
-    else
-        picture = QPixmap(fallback);
-    if (picture.width() > iconSize || picture.height() > iconSize)
-        picture =
-            picture.scaled(iconSize, iconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return picture;
 }
 
 void ZAddAppDlg::accept()

@@ -3,7 +3,6 @@
 #include "mybasedlg.h"
 
 #include <QMap>
-#include <QPixmap>
 
 class ZLanguage;
 class ZListBox;
@@ -23,13 +22,6 @@ public:
         QString name; // its Name
         QString icon; // theme icon name or image file
     };
-    // The favourite slots of the configuration file.
-    static constexpr int favouriteSlots = 20;
-
-    // The picture of a row: the theme's for a theme icon name, else the image file, else
-    // fallback; at most 19 by 19 pixels.
-    static QPixmap rowPicture(const QString &icon, const QString &fallback);
-
 public Q_SLOTS:
     void accept() override;
     void reject() override;

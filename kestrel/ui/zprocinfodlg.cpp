@@ -40,11 +40,12 @@ ZProcInfoDlg::ZProcInfoDlg(int pid, const ZSettings &settings, const ZLanguage &
     traceLine(QStringLiteral("ZProcInfoDlg: Start"));
     setMainWidgetTitle(language.dlgProcInfo);
     traceLine(QStringLiteral("ZProcInfoDlg: Get Cmd line"));
+    const QString cmdline = readCmdline(pid);
     traceLine(QStringLiteral("ZProcInfoDlg: Add visual component"));
     tabs = new ZNavTabWidget(this, nullptr, 53);
     const QPixmap infoIcon(settings.appDir + QLatin1String("/img/info.png"));
     const QPixmap libraryIcon(settings.appDir + QLatin1String("/img/liblist.png"));
-    addInfoPage(pid, language);
+    addInfoPage(pid, cmdline, language);
     addLibraryList(pid);
     tabs->addTab(infoPage, infoIcon, QString());
     tabs->addTab(libraryList, libraryIcon, QString());
@@ -58,9 +59,8 @@ ZProcInfoDlg::ZProcInfoDlg(int pid, const ZSettings &settings, const ZLanguage &
     traceLine(QStringLiteral("ZProcInfoDlg: End"));
 }
 
-void ZProcInfoDlg::addInfoPage(int pid, const ZLanguage &language)
+void ZProcInfoDlg::addInfoPage(int pid, const QString &cmdline, const ZLanguage &language)
 {
-    const QString cmdline = readCmdline(pid);
     infoPage = new ZFormContainer(this, 0, 23);
     const QFont rowFont = defaultFontAt(14);
     auto addRow = [this](const QString &text, const QFont &font, int width) {

@@ -31,7 +31,7 @@ public Q_SLOTS:
     void slotPageChanged(QWidget *page);
 
 private:
-    void addInfoPage(int pid, const ZLanguage &language);
+    void addInfoPage(int pid, const QString &cmdline, const ZLanguage &language);
     void addLibraryList(int pid);
 
     ZNavTabWidget *tabs;

@@ -161,6 +161,15 @@ private Q_SLOTS:
         QVERIFY(libraryRows(dlg).isEmpty());
     }
 
+    // Process id 0 names no process (the system's call would read the task manager's own).
+    void processZeroHasNoPriority()
+    {
+        FixtureTree tree;
+        KestrelFolder app;
+        ZProcInfoDlg dlg(0, *app.settings, app.language);
+        QCOMPARE(infoRows(dlg).value(7), QStringLiteral("Priority: -1"));
+    }
+
     // Left and Right change the page, the focus going with it; OK closes with 1.
     void pagesTakeTheFocusAndOkCloses()
     {
