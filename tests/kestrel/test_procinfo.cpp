@@ -173,7 +173,10 @@ private Q_SLOTS:
     // Left and Right change the page, the focus going with it; OK closes with 1.
     void pagesTakeTheFocusAndOkCloses()
     {
-        FixtureTree tree({{folder + "maps", "40000000-40010000 r-xp 0 1f:03 2 /lib/libc.so.6\n"}});
+        QByteArray statusFile = status;
+        FixtureTree tree({{folder + "maps", "40000000-40010000 r-xp 0 1f:03 2 /lib/libc.so.6\n"},
+                          {folder + "status", statusFile.replace("%UID%", "0\t0\t0\t0")},
+                          {folder + "cmdline", "/usr/SYSqtapp/appd/appd"}});
         KestrelFolder app;
         ZProcInfoDlg dlg(fixturePid, *app.settings, app.language);
         auto *tabs = dlg.findChild<ZNavTabWidget *>();
