@@ -2,14 +2,19 @@
 
 // Helpers of the task manager's tests.
 
+#include "zlanguage.h"
+#include "zsettings.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTest>
 
 #include <cstdio>
+#include <memory>
 #include <unistd.h>
 
 // What the code under test writes to standard output while the object lives.
@@ -60,3 +65,39 @@ inline void writePicture(const QString &path, int size)
     if (!picture.save(path, "PNG"))
         qFatal("cannot write %s", qPrintable(path));
 }
+
+// The task manager's folder for one test: a copy of the program's data (language files,
+// pictures; English loaded), and the settings and texts read as at start.
+class KestrelFolder
+{
+public:
+    KestrelFolder()
+    {
+        if (!dir.isValid())
+            qFatal("cannot make a program folder");
+        copyFolder(QStringLiteral(HANDSET_SOURCE_DIR "/data/kestrel"), dir.path());
+        settings = std::make_unique<ZSettings>(language, dir.path() + QStringLiteral("/kestrel"));
+        language.loadLngFile(QStringLiteral("English.lng"));
+    }
+    // The host path of a file of the folder.
+    QString file(const QString &name) const { return dir.path() + QLatin1Char('/') + name; }
+
+    QTemporaryDir dir;
+    ZLanguage language;
+    std::unique_ptr<ZSettings> settings;
+
+private:
+    static void copyFolder(const QString &from, const QString &to)
+    {
+        QDir().mkpath(to);
+        const QDir source(from);
+        for (const QFileInfo &entry :
+             source.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
+            const QString target = to + QLatin1Char('/') + entry.fileName();
+            if (entry.isDir())
+                copyFolder(entry.filePath(), target);
+            else if (!QFile::copy(entry.filePath(), target))
+                qFatal("cannot copy %s", qPrintable(entry.filePath()));
+        }
+    }
+};

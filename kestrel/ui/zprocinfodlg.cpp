@@ -1,0 +1,165 @@
+#include "zprocinfodlg.h"
+
+#include "handsetroot.h"
+#include "processscan.h"
+#include "trace.h"
+#include "zformcontainer.h"
+#include "zlabel.h"
+#include "zlanguage.h"
+#include "zlistbox.h"
+#include "znavtabwidget.h"
+#include "zsettings.h"
+#include "zsoftkey.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QTextStream>
+
+#include <cerrno>
+#include <sys/resource.h>
+
+namespace
+{
+
+QString procFile(int pid, const char *name)
+{
+    return handsetPath(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+}
+
+QFont defaultFontAt(int points)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    return font;
+}
+
+} // namespace
+
+ZProcInfoDlg::ZProcInfoDlg(int pid, const ZSettings &settings, const ZLanguage &language)
+{
+    traceLine(QStringLiteral("ZProcInfoDlg: Start"));
+    setMainWidgetTitle(language.dlgProcInfo);
+    traceLine(QStringLiteral("ZProcInfoDlg: Get Cmd line"));
+    const QString cmdline = readCmdline(pid);
+    traceLine(QStringLiteral("ZProcInfoDlg: Add visual component"));
+    tabs = new ZNavTabWidget(this, nullptr, 53);
+    const QPixmap infoIcon(settings.appDir + QLatin1String("/img/info.png"));
+    const QPixmap libraryIcon(settings.appDir + QLatin1String("/img/liblist.png"));
+    addInfoPage(pid, cmdline, language);
+    addLibraryList(pid);
+    tabs->addTab(infoPage, infoIcon, QString());
+    tabs->addTab(libraryList, libraryIcon, QString());
+    setContentWidget(tabs);
+    connect(tabs, SIGNAL(currentChanged(QWidget *)), this, SLOT(slotPageChanged(QWidget *)));
+
+    auto *keys = new ZSoftKey(nullptr, this, this);
+    keys->setText(ZSoftKey::Left, language.ok);
+    keys->setClickedSlot(ZSoftKey::Left, SLOT(accept()));
+    setCSTWidget(keys);
+    traceLine(QStringLiteral("ZProcInfoDlg: End"));
+}
+
+void ZProcInfoDlg::addInfoPage(int pid, const QString &cmdline, const ZLanguage &language)
+{
+    infoPage = new ZFormContainer(this, 0, 23);
+    const QFont rowFont = defaultFontAt(14);
+    auto addRow = [this](const QString &text, const QFont &font, int width) {
+        auto *label = new ZLabel(text, this, nullptr, 0, 87);
+        label->setFont(font);
+        label->setFixedWidth(width);
+        label->setAutoResize(true);
+        infoPage->addChild(label, true);
+        return label;
+    };
+    addRow(shortProcName(cmdline), defaultFontAt(20), 320)
+        ->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    addRow(QLatin1String("Pid: ") + QString::number(pid), rowFont, 320);
+    addRow(QLatin1String("Cmd: ") + cmdline, rowFont, 315)->setLeading(14);
+    addRow(readStatusField(pid, QStringLiteral("VmSize:"), true), rowFont, 320);
+    addRow(readStatusField(pid, QStringLiteral("State:"), true), rowFont, 320);
+    addRow(language.threads + QLatin1String(": ") +
+               readStatusField(pid, QStringLiteral("Threads:"), false),
+           rowFont, 320);
+    const bool root =
+        readStatusField(pid, QStringLiteral("Uid:"), false) == QLatin1String("0\t0\t0\t0");
+    addRow(language.runUser + QLatin1String(": ") +
+               (root ? QLatin1String("root") : QLatin1String("EZX")),
+           rowFont, 320);
+    addRow(language.priority + QLatin1String(": ") + QString::number(priorityOf(pid)), rowFont,
+           320);
+}
+
+void ZProcInfoDlg::addLibraryList(int pid)
+{
+    libraryList = new ZListBox(QStringLiteral("%I%M"), this, 0, 40);
+    libraryList->setFixedWidth(320);
+    QFont font = defaultFontAt(12);
+    font.setWeight(QFont::Bold);
+    libraryList->setItemFont(ZListBox::RegionAll, false, font);
+    libraryList->setItemFont(ZListBox::RegionAll, true, font);
+    traceLine(QStringLiteral("ZProcInfoDlg: Get loadded lib"));
+    for (const QString &path : mappedFiles(pid)) {
+        auto *row = new ZListBoxItem(libraryList, QString());
+        row->appendSubItem(1, path, true);
+        libraryList->insertItem(row, -1, true);
+    }
+}
+
+void ZProcInfoDlg::slotPageChanged(QWidget *)
+{
+    if (tabs->currentPageIndex() == 0)
+        infoPage->setFocus();
+    else if (tabs->currentPageIndex() == 1)
+        libraryList->setFocus();
+}
+
+QString ZProcInfoDlg::readStatusField(int pid, const QString &key, bool wholeLine)
+{
+    const QString missing = wholeLine ? key : QString();
+    QFile file(procFile(pid, "status"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return missing;
+    QTextStream in(&file);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (!line.contains(key))
+            continue;
+        if (wholeLine)
+            return line.simplified();
+        return line.mid(line.indexOf(QLatin1Char(':')) + 1).trimmed();
+    }
+    return missing;
+}
+
+QStringList ZProcInfoDlg::mappedFiles(int pid)
+{
+    QStringList paths;
+    QFile file(procFile(pid, "maps"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return paths;
+    // Every path listed so far, each followed by "|"; a path found in it anywhere is not
+    // listed again.
+    QString listed;
+    QTextStream in(&file);
+    QString line;
+    while (in.readLineInto(&line)) {
+        if (line.contains(QLatin1String("/SYSV")))
+            continue;
+        const int slash = line.indexOf(QLatin1Char('/'));
+        const QString path = slash < 0 ? QString() : line.mid(slash).trimmed();
+        if (path.isEmpty() || listed.contains(path))
+            continue;
+        listed += path + QLatin1Char('|');
+        paths << path;
+    }
+    return paths;
+}
+
+int ZProcInfoDlg::priorityOf(int pid)
+{
+    // Process id 0 would name the task manager itself.
+    if (pid <= 0)
+        return -1;
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, id_t(pid));
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "mybasedlg.h"
+
+class ZFormContainer;
+class ZLanguage;
+class ZListBox;
+class ZNavTabWidget;
+class ZSettings;
+
+// What the system tells about one process, read once as the dialog is built: name, id, command
+// line, memory, state, threads, user and priority on the first page, the files mapped into it
+// on the second.
+class ZProcInfoDlg : public MyBaseDlg
+{
+    Q_OBJECT
+public:
+    ZProcInfoDlg(int pid, const ZSettings &settings, const ZLanguage &language);
+
+    // The first line of the process's status file that holds key: with wholeLine the line
+    // itself, its white space runs made single blanks (the key when there is none); otherwise
+    // the value after the first ":", trimmed (empty when there is none).
+    static QString readStatusField(int pid, const QString &key, bool wholeLine);
+    // The files mapped into the process, each once, in the order of the map; shared-memory
+    // segments and mappings without a path left out.
+    static QStringList mappedFiles(int pid);
+    // The process's nice value, -1 when there is no such process.
+    static int priorityOf(int pid);
+
+public Q_SLOTS:
+    void slotPageChanged(QWidget *page);
+
+private:
+    void addInfoPage(int pid, const QString &cmdline, const ZLanguage &language);
+    void addLibraryList(int pid);
+
+    ZNavTabWidget *tabs;
+    ZFormContainer *infoPage = nullptr;
+    ZListBox *libraryList = nullptr;
+};

@@ -1,0 +1,192 @@
+#include "fixturetree.h"
+#include "handsettest.h"
+#include "kestreltest.h"
+#include "keydriver.h"
+
+#include "registries.h"
+#include "zaddappdlg.h"
+#include "zconfig.h"
+#include "zlistbox.h"
+
+#include <QTest>
+
+namespace
+{
+
+const QString config = QString::fromLatin1(ZSettings::configFile);
+
+QByteArray group(const QString &name, const QString &appId, const QString &appName,
+                 const QString &more = QString())
+{
+    return QStringLiteral("[%1]\nAppID = %2\nName = %3\n%4\n")
+        .arg(name, appId, appName, more)
+        .toUtf8();
+}
+
+// The favourites group with the given slots in use.
+QByteArray favourites(const QList<int> &used)
+{
+    QByteArray text = "[App]\n";
+    for (int slot : used)
+        text +=
+            QStringLiteral("name%1 = Fav %1\nrun%1 = {f%1}\nicon%1 = f.png\n").arg(slot).toUtf8();
+    return text;
+}
+
+QStringList rowNames(const ZAddAppDlg &dlg)
+{
+    const auto *list = dlg.findChild<ZListBox *>();
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        names << list->item(i)->getSubItemText(1);
+    return names;
+}
+
+} // namespace
+
+class TestAddAppDlg : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    // Card, system, then downloaded registry, each in file order; a group needs both an AppID
+    // and a Name, and one application in two registries is listed twice.
+    void listsTheRegistries()
+    {
+        FixtureTree tree(
+            {{Registries::cardRegistry(),
+              group("c1", "{c1}", "Card game") + group("c2", "", "No id")},
+             {Registries::systemRegistry(), group("s1", "{s1}", "Clock") + group("s2", "{s2}", "") +
+                                                group("s3", "{same}", "Notes")},
+             {Registries::installedDB(),
+              group("i1", "{same}", "Notes") + group("i2", "{i2}", "Мапа")}});
+        KestrelFolder app;
+        ZAddAppDlg dlg(*app.settings, app.language);
+        QCOMPARE(dlg.windowTitle(), app.language.dlgAdd);
+        QCOMPARE(rowNames(dlg), (QStringList{"Card game", "Clock", "Notes", "Notes", "Мапа"}));
+    }
+
+    // The icon a favourite gets and the picture its row shows.
+    void icons_data()
+    {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QString>("storedIcon");
+        QTest::addColumn<QSize>("picture");
+        QTest::newRow("Icon found in the application's folder, 48 shown at 19")
+            << "SimpleIcon =\nIcon = app.png\nDirectory = /usr/apps/x"
+            << "/usr/apps/x/app.png" << QSize(19, 19);
+        QTest::newRow("SimpleIcon first, 16 kept at 16")
+            << "SimpleIcon = /usr/pics/small.png\nIcon = app.png\nDirectory = /usr/apps/x"
+            << "/usr/pics/small.png" << QSize(16, 16);
+        QTest::newRow("BigIcon when the others are empty")
+            << "BigIcon = /usr/pics/small.png"
+            << "/usr/pics/small.png" << QSize(16, 16);
+        QTest::newRow("a GIF name is a theme icon") << "Icon = phone.gif\nDirectory = /usr/apps/x"
+                                                    << "phone.gif" << QSize(19, 19);
+        QTest::newRow("a theme name the theme lacks: no picture") << "Icon = none.gif"
+                                                                  << "none.gif" << QSize();
+        QTest::newRow("no file anywhere: the running application's picture")
+            << "Icon = gone.png\nDirectory = /usr/apps/x"
+            << "/usr/apps/x/gone.png" << QSize(16, 16);
+    }
+    void icons()
+    {
+        QFETCH(QString, keys);
+        QFETCH(QString, storedIcon);
+        QFETCH(QSize, picture);
+        FixtureTree tree(
+            {{Registries::systemRegistry(), group("a", "{a}", "App", keys)}, {config, {}}});
+        writePicture(tree.file("/usr/apps/x/app.png"), 48);
+        writePicture(tree.file("/usr/pics/small.png"), 16);
+        KestrelFolder app;
+        ZAddAppDlg dlg(*app.settings, app.language);
+        const auto *list = dlg.findChild<ZListBox *>();
+        QCOMPARE(list->count(), 1);
+        QCOMPARE(list->item(0)->getPixmap(0).size(), picture.isValid() ? picture : QSize(0, 0));
+        QCOMPARE(KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({"SoftLeft"})).result, 1);
+        QCOMPARE(ZConfig(config, false).readEntry("App", "icon0"), storedIcon);
+    }
+
+    // The second row, chosen with Down, goes into the first free slot.
+    void addsToTheFirstFreeSlot_data()
+    {
+        QTest::addColumn<QList<int>>("used");
+        QTest::addColumn<int>("slot");
+        QTest::newRow("none used") << QList<int>{} << 0;
+        QTest::newRow("0, 1 and 3 used") << QList<int>{0, 1, 3} << 2;
+        QTest::newRow("19 free") << QList<int>{0,  1,  2,  3,  4,  5,  6,  7,  8, 9,
+                                               10, 11, 12, 13, 14, 15, 16, 17, 18}
+                                 << 19;
+    }
+    void addsToTheFirstFreeSlot()
+    {
+        QFETCH(QList<int>, used);
+        QFETCH(int, slot);
+        FixtureTree tree(
+            {{Registries::systemRegistry(), group("a", "{a}", "First", "Icon = a.gif") +
+                                                group("b", "{b}", "Second", "Icon = b.gif")},
+             {config, favourites(used)}});
+        KestrelFolder app;
+        ZAddAppDlg dlg(*app.settings, app.language);
+        CapturedStdout out;
+        const auto run = KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({"Down", "SoftLeft"}));
+        QCOMPARE(out.text(), "ZAddAppDlg: OK: Add app\nZAddAppDlg: OK:  End\n");
+        QCOMPARE(run.result, 1);
+        const ZConfig file(config, false);
+        const QString n = QString::number(slot);
+        QCOMPARE(file.readEntry("App", "name" + n), QStringLiteral("Second"));
+        QCOMPARE(file.readEntry("App", "run" + n), QStringLiteral("{b}"));
+        QCOMPARE(file.readEntry("App", "icon" + n), QStringLiteral("b.gif"));
+        for (int other : used)
+            QCOMPARE(file.readEntry("App", "name" + QString::number(other)),
+                     QStringLiteral("Fav %1").arg(other));
+    }
+
+    // All twenty in use, or Cancel: the file stays as it was.
+    void fileUnchanged_data()
+    {
+        QTest::addColumn<int>("usedSlots");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("result");
+        QTest::newRow("all 20 used") << 20 << "SoftLeft" << 1;
+        QTest::newRow("cancelled") << 2 << "SoftRight" << 0;
+    }
+    void fileUnchanged()
+    {
+        QFETCH(int, usedSlots);
+        QFETCH(QString, key);
+        QFETCH(int, result);
+        QList<int> used;
+        for (int i = 0; i < usedSlots; ++i)
+            used << i;
+        FixtureTree tree({{Registries::systemRegistry(), group("a", "{a}", "First")},
+                          {config, favourites(used)}});
+        KestrelFolder app;
+        ZAddAppDlg dlg(*app.settings, app.language);
+        const auto run = KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({key}));
+        QVERIFY(run.closedInTime);
+        QCOMPARE(run.result, result);
+        QCOMPARE(tree.read(config), favourites(used));
+    }
+
+    // Without registries the list is empty: Add does nothing and the dialog stays open.
+    void addWithoutRowsStaysOpen()
+    {
+        FixtureTree tree;
+        KestrelFolder app;
+        ZAddAppDlg dlg(*app.settings, app.language);
+        QVERIFY(rowNames(dlg).isEmpty());
+        bool openAfterAdd = false;
+        const auto run = KeyDriver::execWhile(&dlg, [&] {
+            KeyDriver::press("SoftLeft");
+            openAfterAdd = dlg.isVisible();
+            KeyDriver::press("SoftRight");
+        });
+        QVERIFY(run.closedInTime);
+        QVERIFY(openAfterAdd);
+        QCOMPARE(run.result, 0);
+        QVERIFY(!QFile::exists(tree.file(config)));
+    }
+};
+
+HANDSET_TEST_MAIN(ZApplication, TestAddAppDlg)
+#include "test_addappdlg.moc"
