@@ -7,8 +7,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include <cstdio>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 
 namespace

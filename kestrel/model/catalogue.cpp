@@ -70,7 +70,8 @@ bool onlyDigits(const QString &text)
 // The first MIDlet icon that exists, or an empty string.
 QString midletIconPath(const ZSettings &settings, const QString &midletId)
 {
-    const QString suite = QLatin1String("/MIDlet") + midletId + QLatin1String("/Files/MIDlet-1.png");
+    const QString suite =
+        QLatin1String("/MIDlet") + midletId + QLatin1String("/Files/MIDlet-1.png");
     const QString phoneJava = QStringLiteral("/ezxlocal/download/mystuff/.system/java");
     const QString candidates[] = {
         Registries::cardSystemFolder() + QLatin1Char('/') + settings.javaFolderInSD +

@@ -39,8 +39,7 @@ namespace Favourites
 void buildAppList(ZListBox &list, const ZSettings &settings, const ZLanguage &language)
 {
     traceLine(QStringLiteral("buildAppList"));
-    addRow(list, QPixmap(settings.appDir + QLatin1String("/img/desktop.png")), language.miniAll,
-           0);
+    addRow(list, QPixmap(settings.appDir + QLatin1String("/img/desktop.png")), language.miniAll, 0);
     addRow(list, QPixmap(), QStringLiteral("-"), 1)->setSelectable(false);
     traceLine(QStringLiteral("buildAppList: Reed app list of config..."));
     const ZConfig file(QLatin1String(ZSettings::configFile), false);
@@ -49,11 +48,10 @@ void buildAppList(ZListBox &list, const ZSettings &settings, const ZLanguage &la
         const QString name = file.readEntry(group, key("name", slot), QString());
         if (name.isEmpty())
             continue;
-        const QPixmap icon =
-            settings.showIconOnRunApp
-                ? loadListIcon(file.readEntry(group, key("icon", slot), QString()), runIcon,
-                               settings.appDir)
-                : QPixmap(settings.appDir + runIcon);
+        const QPixmap icon = settings.showIconOnRunApp
+                                 ? loadListIcon(file.readEntry(group, key("icon", slot), QString()),
+                                                runIcon, settings.appDir)
+                                 : QPixmap(settings.appDir + runIcon);
         addRow(list, icon, name, slot + firstRow)->appIndex = slot;
     }
     traceLine(QStringLiteral("buildAppList: end"));

@@ -384,7 +384,8 @@ void Kestrel::menu_appRen()
     if (slot < 0)
         return;
     traceLine(QStringLiteral("Ren index = %1").arg(slot));
-    auto *dialog = new ZSingleCaptureDlg(QString(), language.dlgRen, ZSingleCaptureDlg::Normal, this);
+    auto *dialog =
+        new ZSingleCaptureDlg(QString(), language.dlgRen, ZSingleCaptureDlg::Normal, this);
     dialog->getLineEdit()->setText(Favourites::name(slot));
     if (dialog->exec() == 1) {
         Favourites::rename(slot, dialog->getResultText());
