@@ -19,8 +19,9 @@ int threadGroupOf(const QString &statusFile)
     QFile file(statusFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
         return 0;
-    while (!file.atEnd()) {
-        const QByteArray line = file.readLine();
+    // Kernel files report no size, so the whole file is read at once.
+    const QList<QByteArray> lines = file.readAll().split('\n');
+    for (const QByteArray &line : lines) {
         if (line.startsWith("Tgid:")) {
             bool ok = false;
             const int tgid = line.mid(5).trimmed().toInt(&ok);
@@ -66,15 +67,18 @@ bool setProcessPriority(int pid, int value)
     // Deliberately the host's "/proc": a priority only ever reaches a live process.
     const QString taskFolder = QStringLiteral("/proc/%1/task").arg(pid);
     const QStringList threads = QDir(taskFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    bool all = !threads.isEmpty();
+    int changed = 0;
+    bool all = true;
     for (const QString &name : threads) {
         if (!isPlainThreadId(name) ||
             threadGroupOf(taskFolder + QLatin1Char('/') + name + QLatin1String("/status")) != pid)
             continue;
-        if (::setpriority(PRIO_PROCESS, id_t(name.toInt()), value) != 0)
+        if (::setpriority(PRIO_PROCESS, id_t(name.toInt()), value) == 0)
+            ++changed;
+        else
             all = false;
     }
-    return all;
+    return all && changed > 0;
 }
 
 bool waitForExit(int pid, const std::function<void()> &sleepOneSecond, int maxSleeps)
