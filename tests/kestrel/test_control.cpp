@@ -146,6 +146,13 @@ private Q_SLOTS:
         QCOMPARE(child.process.state(), QProcess::Running);
         QCOMPARE(runHelper({"priority", QString::number(child.pid()), "5"}).code, 1);
         QCOMPARE(niceOf(child.pid()), 0);
+        // Ids that would reach a group or every process are refused before any signal; run
+        // unprivileged, so that a broken guard could reach no process but the helper's own.
+        for (const char *pid : {"0", "-1"}) {
+            const HelperRun refused = runHelper({"kill", pid});
+            QCOMPARE(refused.code, 1);
+            QCOMPARE(refused.out, QByteArray("Error when kill a pid [") + pid + "]\n");
+        }
     }
 
     void killEndsTheProcess()
