@@ -123,6 +123,24 @@ QString ZOptionsMenu::text(int id) const
     return QString();
 }
 
+QPixmap ZOptionsMenu::icon(int id) const
+{
+    for (const Item &item : items) {
+        if (item.id == id)
+            return item.icon;
+    }
+    return QPixmap();
+}
+
+bool ZOptionsMenu::isSeparator(int id) const
+{
+    for (const Item &item : items) {
+        if (item.id == id)
+            return item.separator;
+    }
+    return false;
+}
+
 void ZOptionsMenu::setItemSpacing(int pixels)
 {
     spacing = qBound(2, pixels, 12);

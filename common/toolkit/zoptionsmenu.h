@@ -31,6 +31,9 @@ public:
 
     int count() const { return int(items.size()); }
     QString text(int id) const;
+    // The item's icon; a null pixmap for an item without one or an unknown id.
+    QPixmap icon(int id) const;
+    bool isSeparator(int id) const;
     // Space between an item's icon and its text.
     void setItemSpacing(int pixels);
 

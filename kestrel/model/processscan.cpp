@@ -27,12 +27,17 @@ QString procFile(int pid, const char *name)
     return handsetPath(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
 }
 
-// The process id a "/proc" entry names: the value of its leading digits; 0 when it does not
-// begin with one or the number is no process id the kernel could give.
+// The process id a "/proc" entry names: a plain positive decimal number (no sign, no leading
+// zero, nothing after it) that fits a process id; 0 for any other name, so that no row ever
+// carries an id that would reach a process group or every process.
 int pidOfEntry(const char *name)
 {
+    if (*name < '1' || *name > '9')
+        return 0;
     qint64 pid = 0;
-    for (const char *c = name; *c >= '0' && *c <= '9'; ++c) {
+    for (const char *c = name; *c; ++c) {
+        if (*c < '0' || *c > '9')
+            return 0;
         pid = pid * 10 + (*c - '0');
         if (pid > INT_MAX)
             return 0;

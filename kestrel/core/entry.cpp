@@ -1,0 +1,93 @@
+#include "entry.h"
+
+#include "catalogue.h"
+#include "channels.h"
+#include "kestrel.h"
+#include "trace.h"
+#include "zapplication.h"
+#include "zlanguage.h"
+#include "zsettings.h"
+
+#include <cstdio>
+#include <cstring>
+
+WindowKeeper::WindowKeeper(ZSettings &settings, ZLanguage &language)
+    : settings(settings), language(language)
+{
+}
+
+WindowKeeper::~WindowKeeper()
+{
+    deleteMainWindow();
+}
+
+void WindowKeeper::showMainWindow()
+{
+    if (mainWindow)
+        mainWindow->show();
+    else
+        mainWindow = new Kestrel(settings, language);
+}
+
+void WindowKeeper::deleteMainWindow()
+{
+    delete mainWindow;
+    mainWindow = nullptr;
+}
+
+void WindowKeeper::listenChannels()
+{
+    auto *own = new QCopChannel(Channel::taskManager, this);
+    own->setObjectName(QStringLiteral("Kestrel"));
+    connect(own, SIGNAL(received(QCString, QByteArray)), this,
+            SLOT(siganalReceived(QCString, QByteArray)));
+    auto *keys = new QCopChannel(Channel::hardKeys, this);
+    connect(keys, SIGNAL(received(QCString, QByteArray)), this,
+            SLOT(siganalReceived(QCString, QByteArray)));
+}
+
+void WindowKeeper::siganalReceived(const QCString &msg, const QByteArray &data)
+{
+    if (msg == Message::show || msg == Message::newShow) {
+        showMainWindow();
+    } else if (msg == Message::key) {
+        const std::optional<Message::Key> key = Message::readKey(data);
+        if (!key)
+            return;
+        std::printf("Key %d, type %d\n", int(key->code), int(key->type));
+        std::fflush(stdout);
+        if (key->code == ZSettings::hardKeyCode && key->type == Message::KeyPressed)
+            showMainWindow();
+    }
+}
+
+int runKestrel(int argc, char **argv)
+{
+    auto *app = new ZApplication(argc, argv, ZApplication::GuiClient);
+    const bool isDaemon = argc > 1 && std::strcmp(argv[1], "-daemon") == 0;
+    if (QCopChannel::isRegistered(Channel::taskManager)) {
+        Channel::sendShow();
+        delete app;
+        return 0;
+    }
+    auto *language = new ZLanguage;
+    auto *settings = new ZSettings(*language, QCoreApplication::applicationFilePath());
+    buildIconList(*settings);
+    buildJavaNameList(*settings);
+    auto *keeper = new WindowKeeper(*settings, *language);
+    if (isDaemon) {
+        debugTrace(QStringLiteral("isDaemon"));
+        keeper->listenChannels();
+        for (;;) {
+            ZApplication::exec();
+            keeper->deleteMainWindow();
+        }
+    }
+    keeper->showMainWindow();
+    const int status = ZApplication::exec();
+    delete keeper;
+    delete settings;
+    delete language;
+    delete app;
+    return status;
+}

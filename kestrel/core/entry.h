@@ -1,0 +1,38 @@
+#pragma once
+
+#include "qcopchannel.h"
+
+#include <QObject>
+
+class Kestrel;
+class ZLanguage;
+class ZSettings;
+
+// The program's one main window while it exists, and a resident instance's channels: "show()"
+// and "newshow()" on "KX/Kestrel/", and the side key pressed on "/hardkey/bc", pop it up.
+class WindowKeeper : public QObject
+{
+    Q_OBJECT
+public:
+    WindowKeeper(ZSettings &settings, ZLanguage &language);
+    ~WindowKeeper() override;
+
+    // Shows the window again, or builds a new one when there is none.
+    void showMainWindow();
+    void deleteMainWindow();
+    // Listens on both channels (a resident instance only).
+    void listenChannels();
+
+    Kestrel *mainWindow = nullptr;
+
+public Q_SLOTS:
+    void siganalReceived(const QCString &msg, const QByteArray &data);
+
+private:
+    ZSettings &settings;
+    ZLanguage &language;
+};
+
+// The whole run: "-daemon" as the first argument makes it resident; a start while a resident
+// instance runs only asks that one to show itself.
+int runKestrel(int argc, char **argv);

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "loadmonitor.h"
+#include "zscrollpanel.h"
+
+class ZImage;
+class ZLabel;
+class ZSettings;
+
+// The narrow panel beside the process list: CPU clock and load with a vertical bar, free
+// memory and free swap with their bars. Memory figures are taken once, at showMemInfo().
+class InfoPanel : public ZScrollPanel
+{
+    Q_OBJECT
+public:
+    static constexpr int panelWidth = 55;
+
+    explicit InfoPanel(const ZSettings &settings);
+
+    // Memory and swap figures and bars.
+    void setMemInfo();
+    // CPU clock, load and bar.
+    void updateCpu();
+    // Font size and, with userFont, colour of the four texts.
+    void applyFont(const QFont &font);
+
+    ZLabel *clockLabel;
+    ZLabel *cpuLabel;
+    ZLabel *ramLabel;
+    ZLabel *swapLabel;
+    ZImage *cpuBar;
+    ZImage *ramBar;
+    ZImage *swapBar;
+
+private:
+    ZImage *addPicture(const char *path, int x, int y);
+    ZLabel *addText(int x, int y);
+
+    const ZSettings &settings;
+    CpuLoadSampler sampler;
+};

@@ -1,0 +1,405 @@
+#include "kestrel.h"
+
+#include "catalogue.h"
+#include "channels.h"
+#include "favourites.h"
+#include "infopanel.h"
+#include "loadmonitor.h"
+#include "processcontrol.h"
+#include "processscan.h"
+#include "taskitem.h"
+#include "trace.h"
+#include "zapplication.h"
+#include "zlabel.h"
+#include "zlanguage.h"
+#include "zlistbox.h"
+#include "znavtabwidget.h"
+#include "zoptionsmenu.h"
+#include "zsettings.h"
+#include "zsinglecapturedlg.h"
+#include "zsoftkey.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QProcess>
+#include <QThread>
+#include <QTime>
+#include <QTimer>
+
+namespace
+{
+const int keyRed = 0x1031;   // quits from anywhere
+const int keyGreen = 0x1030; // information on the process list
+const int keyClear = 0x1032; // kill on the process list
+} // namespace
+
+Kestrel::Kestrel(ZSettings &settings, ZLanguage &language)
+    : ZKbMainWidget(3, nullptr, "ZMainWidget", 1), settings(settings), language(language)
+{
+    quitSleep = [] { QThread::sleep(1); };
+    traceLine(QStringLiteral("Check run SDL app"));
+    if (QCopChannel::isRegistered(Channel::sdlPrograms)) {
+        Channel::sendHide();
+        traceLine(QStringLiteral("Send hide SDL lib"), true, true);
+    }
+    traceLine(QLatin1String("Kestrel Channel: ") +
+                  QString::fromLatin1(ZApplication::instance()->channelName()),
+              true, true);
+    CreateWindow();
+    show();
+}
+
+Kestrel::~Kestrel()
+{
+    qApp->removeEventFilter(this);
+}
+
+void Kestrel::CreateWindow()
+{
+    qApp->installEventFilter(this);
+    traceLine(QStringLiteral("CreateWindow: interface"));
+    setMainWidgetTitle(QStringLiteral("Kestrel"));
+    tabWidget = new ZNavTabWidget(this, nullptr, 53);
+    const QPixmap taskIcon(settings.appDir + QLatin1String("/img/tab_task.png"));
+    const QPixmap favouritesIcon(settings.appDir + QLatin1String("/img/tab_favorits.png"));
+
+    taskPage = new QWidget;
+    procList = new ZListBox(QStringLiteral("%16I%294M%20M"), taskPage, 0, 40);
+    procList->setFixedWidth(320 - InfoPanel::panelWidth);
+    infoPanel = new InfoPanel(settings);
+    auto *row = new QHBoxLayout(taskPage);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(procList);
+    row->addWidget(infoPanel);
+    appList = new ZListBox(QStringLiteral("%I%M"), nullptr, 0, 40);
+    applyListFonts();
+    tabWidget->stopNextWhenKeyRepeat(true);
+    tabWidget->addTab(taskPage, taskIcon, QString());
+    tabWidget->addTab(appList, favouritesIcon, QString());
+    setContentWidget(tabWidget);
+
+    traceLine(QStringLiteral("CreateWindow: softkeys and menus"));
+    softKey = new ZSoftKey("CST_2", this, this);
+    buildTaskMenu();
+    softKey->setTextForOptMenuHide(language.menu);
+    softKey->setTextForOptMenuShow(language.sel, language.cancel);
+    softKey->setText(ZSoftKey::Left, language.menu);
+    softKey->setText(ZSoftKey::Right, language.exit);
+    softKey->setClickedSlot(ZSoftKey::Right, SLOT(Quit()));
+    attachMenu();
+    setSoftKey(softKey);
+
+    traceLine(QStringLiteral("CreateWindow: SIGNAL"));
+    connect(appList, SIGNAL(selected(int)), this, SLOT(lbAppSel(int)));
+    connect(procList, SIGNAL(selected(int)), this, SLOT(lbProcSel(int)));
+    connect(qApp, SIGNAL(signalRaise()), this, SLOT(slotRaise()));
+    connect(qApp, SIGNAL(askReturnToIdle(int)), this, SLOT(slotReturnToIdle(int)));
+    connect(tabWidget, SIGNAL(currentChanged(QWidget *)), this, SLOT(slotPageChanged(QWidget *)));
+    showList();
+    showInfo();
+    traceLine(QStringLiteral("CreateWindow: end"));
+}
+
+void Kestrel::applyListFonts()
+{
+    QFont font = QApplication::font();
+    font.setPointSize(settings.listFontSize);
+    for (ZListBox *list : {procList, appList}) {
+        for (int region : {ZListBox::RegionAll, ZListBox::RegionA, ZListBox::RegionB}) {
+            list->setItemFont(region, true, font);
+            list->setItemFont(region, false, font);
+        }
+    }
+}
+
+void Kestrel::buildTaskMenu()
+{
+    newMenu({
+        {language.show, "/img/show.png", SLOT(menu_procShow())},
+        {language.quit, "/img/quit.png", SLOT(menu_procQuit())},
+        {language.kill, "/img/quit.png", SLOT(menu_procKill())},
+        {language.priority, "/img/priority.png", SLOT(menu_procPrioritet())},
+        {language.info, "/img/info.png", SLOT(menu_procInfo())},
+        {},
+        {language.setting, "/img/flag.png", SLOT(menu_appSetting())},
+        {},
+        {language.about, "/img/about.png", SLOT(about())},
+        {language.exit, "/img/exit.png", SLOT(Quit())},
+    });
+}
+
+void Kestrel::buildAppMenu()
+{
+    newMenu({
+        {language.add, "/img/app_add.png", SLOT(menu_appAdd())},
+        {language.del, "/img/app_del.png", SLOT(menu_appDel())},
+        {language.ren, "/img/app_ren.png", SLOT(menu_appRen())},
+        {},
+        {language.setting, "/img/flag.png", SLOT(menu_appSetting())},
+        {},
+        {language.about, "/img/about.png", SLOT(about())},
+        {language.exit, "/img/exit.png", SLOT(Quit())},
+    });
+}
+
+void Kestrel::newMenu(std::initializer_list<MenuItem> items)
+{
+    optMenu = new ZOptionsMenu(QRect(0, 0, 320, 240), softKey, 0, 55);
+    optMenu->setItemSpacing(10);
+    int id = 0;
+    for (const MenuItem &item : items) {
+        if (!item.slot) {
+            optMenu->insertSeparator(id, id);
+        } else {
+            const QPixmap icon(settings.appDir + QLatin1String(item.icon));
+            optMenu->insertItem(item.text, &icon, this, item.slot, true, id, id);
+        }
+        ++id;
+    }
+}
+
+void Kestrel::attachMenu()
+{
+    softKey->setOptMenu(ZSoftKey::Left, optMenu);
+}
+
+void Kestrel::slotPageChanged(QWidget *)
+{
+    softKey->setOptMenu(ZSoftKey::Left, nullptr);
+    delete optMenu;
+    if (tabWidget->currentPageIndex() == 0)
+        buildTaskMenu();
+    else
+        buildAppMenu();
+    attachMenu();
+    if (appList->count() == 0)
+        rebuildAppList();
+}
+
+void Kestrel::showList()
+{
+    phonePid = scanProcesses(*procList, settings, language);
+    if (settings.showNativIcon)
+        Nativ(*procList, settings);
+    LoadIMG(*procList, settings);
+}
+
+void Kestrel::showInfo()
+{
+    traceLine(QStringLiteral("showInfo"));
+    infoPanel->setMemInfo();
+    slotUpdate();
+    procList->setFocus();
+    if (!updateTimer) {
+        updateTimer = new QTimer(this);
+        connect(updateTimer, SIGNAL(timeout()), this, SLOT(slotUpdate()));
+    }
+    updateTimer->start(LoadPanel::updateIntervalMs);
+    traceLine(QStringLiteral("showInfo: end"));
+}
+
+void Kestrel::slotUpdate()
+{
+    infoPanel->updateCpu();
+    if (settings.timeInCaption)
+        setMainWidgetTitle(captionText(QTime::currentTime()));
+}
+
+void Kestrel::rebuildAppList()
+{
+    appList->clear();
+    Favourites::buildAppList(*appList, settings, language);
+}
+
+bool Kestrel::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == keyRed) {
+        Quit();
+        return true;
+    }
+    if (event->type() == QEvent::KeyRelease && watched == procList) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (settings.showInfoByGreen && key == keyGreen)
+            menu_procInfo();
+        if (settings.killByC && key == keyClear)
+            menu_procKill();
+    }
+    return ZKbMainWidget::eventFilter(watched, event);
+}
+
+void Kestrel::Quit()
+{
+    QCoreApplication::exit(0);
+}
+
+void Kestrel::slotRaise()
+{
+    traceLine(QStringLiteral("slot_Raise()"), true);
+    show();
+    traceLine(QString(), false, true);
+}
+
+void Kestrel::slotReturnToIdle(int n)
+{
+    traceLine(QStringLiteral("slot_ReturnToIdle(%1)").arg(n), true);
+    hide();
+    traceLine(QString(), false, true);
+}
+
+int Kestrel::currentPid() const
+{
+    const auto *row = dynamic_cast<const TaskItem *>(procList->item(procList->currentItem()));
+    return row ? row->pid : 0;
+}
+
+int Kestrel::currentSlot() const
+{
+    const int index = appList->currentItem();
+    const auto *row = dynamic_cast<const TaskItem *>(appList->item(index));
+    return row && index >= Favourites::firstRow ? row->appIndex : -1;
+}
+
+void Kestrel::removeRowOf(int pid)
+{
+    for (int i = 0; i < procList->count(); ++i) {
+        const auto *row = dynamic_cast<const TaskItem *>(procList->item(i));
+        if (row && row->pid == pid) {
+            procList->removeItem(i);
+            break;
+        }
+    }
+    procList->updateList(0);
+}
+
+void Kestrel::minimizeAll()
+{
+    traceLine(QStringLiteral("Miniumized all app"));
+    if (settings.sendGoToIDLE)
+        Channel::sendReturnToIdle(-5001);
+    if (settings.sendReaisePhone)
+        Channel::sendRaise(phonePid);
+    QCoreApplication::processEvents();
+}
+
+void Kestrel::showApp(int pid)
+{
+    minimizeAll();
+    traceLine(QStringLiteral("App [%1] show").arg(pid));
+    Channel::sendRaise(pid);
+    QCoreApplication::processEvents();
+    Quit();
+}
+
+void Kestrel::lbProcSel(int index)
+{
+    if (const auto *row = dynamic_cast<const TaskItem *>(procList->item(index)))
+        showApp(row->pid);
+}
+
+void Kestrel::menu_procShow()
+{
+    if (procList->currentItem() >= 0)
+        lbProcSel(procList->currentItem());
+}
+
+void Kestrel::menu_procQuit()
+{
+    const int pid = currentPid();
+    if (pid <= 0)
+        return;
+    Channel::sendQuickQuit(pid);
+    if (waitForExit(pid, quitSleep))
+        removeRowOf(pid);
+}
+
+void Kestrel::menu_procKill()
+{
+    const int index = procList->currentItem();
+    if (index < 0)
+        return;
+    killProcess(currentPid());
+    procList->removeItem(index);
+    procList->updateList(0);
+}
+
+void Kestrel::menu_procPrioritet()
+{
+    if (procList->currentItem() < 0)
+        return;
+    traceLine(QStringLiteral("menu_procPrioritet"));
+}
+
+void Kestrel::menu_procInfo()
+{
+    if (procList->currentItem() < 0)
+        return;
+    traceLine(QStringLiteral("menu_procInfo"));
+}
+
+void Kestrel::about()
+{
+    traceLine(QStringLiteral("about"));
+}
+
+void Kestrel::menu_appSetting()
+{
+    traceLine(QStringLiteral("menu_appSetting: Start"));
+    traceLine(QStringLiteral("menu_appSetting: End"));
+}
+
+void Kestrel::menu_appAdd()
+{
+    traceLine(QStringLiteral("menu_appAdd"));
+}
+
+void Kestrel::lbAppSel(int index)
+{
+    if (index == 0) {
+        minimizeAll();
+        Quit();
+        return;
+    }
+    const auto *row = dynamic_cast<const TaskItem *>(appList->item(index));
+    if (index < Favourites::firstRow || !row)
+        return;
+    const QString run = Favourites::run(row->appIndex);
+    if (run.isEmpty())
+        return;
+    if (Favourites::isAppId(run)) {
+        traceLine(QLatin1String("Run app from AppId: ") + run);
+        Channel::sendLaunch(QUuid::fromString(run));
+    } else {
+        traceLine(QLatin1String("Run app from path: ") + run);
+        // A favourite's own command line, as the user stored it.
+        QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), run});
+    }
+    Quit();
+}
+
+void Kestrel::menu_appRen()
+{
+    const int slot = currentSlot();
+    if (slot < 0)
+        return;
+    traceLine(QStringLiteral("Ren index = %1").arg(slot));
+    auto *dialog =
+        new ZSingleCaptureDlg(QString(), language.dlgRen, ZSingleCaptureDlg::Normal, this);
+    dialog->getLineEdit()->setText(Favourites::name(slot));
+    if (dialog->exec() == 1) {
+        Favourites::rename(slot, dialog->getResultText());
+        rebuildAppList();
+    }
+    delete dialog;
+}
+
+void Kestrel::menu_appDel()
+{
+    const int slot = currentSlot();
+    if (slot < 0)
+        return;
+    traceLine(QStringLiteral("Del index = %1").arg(slot));
+    Favourites::remove(slot);
+    rebuildAppList();
+}

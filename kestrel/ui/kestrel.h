@@ -1,0 +1,86 @@
+#pragma once
+
+#include "zkbmainwidget.h"
+
+#include <functional>
+#include <initializer_list>
+
+class InfoPanel;
+class QTimer;
+class ZLanguage;
+class ZListBox;
+class ZNavTabWidget;
+class ZOptionsMenu;
+class ZSettings;
+class ZSoftKey;
+
+// The task manager's main window: the process list beside the load panel on the first page,
+// the favourites on the second, an options menu for the current page on the left soft key and
+// Quit on the right one. Built, filled and shown by its constructor.
+class Kestrel : public ZKbMainWidget
+{
+    Q_OBJECT
+public:
+    Kestrel(ZSettings &settings, ZLanguage &language);
+    ~Kestrel() override;
+
+    // The pause between two looks at a process asked to quit; one second unless set.
+    std::function<void()> quitSleep;
+
+public Q_SLOTS:
+    void about();
+    void lbProcSel(int index);
+    void lbAppSel(int index);
+    void slotRaise();
+    void slotReturnToIdle(int n);
+    void menu_procShow();
+    void menu_procQuit();
+    void menu_procKill();
+    void menu_procInfo();
+    void menu_procPrioritet();
+    void menu_appSetting();
+    void menu_appDel();
+    void menu_appAdd();
+    void menu_appRen();
+    void slotPageChanged(QWidget *page);
+    void Quit();
+    void slotUpdate();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void CreateWindow();
+    void buildTaskMenu();
+    void buildAppMenu();
+    struct MenuItem {
+        QString text;
+        const char *icon = nullptr;
+        const char *slot = nullptr; // null: a separator
+    };
+    void newMenu(std::initializer_list<MenuItem> items);
+    void attachMenu();
+    void applyListFonts();
+    void showList();
+    void showInfo();
+    void rebuildAppList();
+    void minimizeAll();
+    void showApp(int pid);
+    // The process id of the current process row, 0 when there is none.
+    int currentPid() const;
+    // The slot of the current favourite row, -1 on the fixed rows or without one.
+    int currentSlot() const;
+    void removeRowOf(int pid);
+
+    ZSettings &settings;
+    ZLanguage &language;
+    ZListBox *procList = nullptr;
+    ZListBox *appList = nullptr;
+    int phonePid = 0;
+    ZNavTabWidget *tabWidget = nullptr;
+    ZSoftKey *softKey = nullptr;
+    ZOptionsMenu *optMenu = nullptr;
+    InfoPanel *infoPanel = nullptr;
+    QWidget *taskPage = nullptr;
+    QTimer *updateTimer = nullptr;
+};

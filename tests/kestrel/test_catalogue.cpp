@@ -1,0 +1,234 @@
+#include "catalogue.h"
+#include "fixturetree.h"
+#include "handsettest.h"
+#include "kestreltest.h"
+#include "taskitem.h"
+#include "zlanguage.h"
+#include "zlistbox.h"
+#include "zsettings.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace
+{
+const QString sysRegistry = "/usr/data_resource/preloadapps/SysRegistry";
+const QString cardRegistry = "/mmc/mmca1/.system/java/CardRegistry";
+const QString phoneIndex = "/ezxlocal/download/mystuff/.system/java/JAMInfo/index";
+const QString phoneMidlets = "/ezxlocal/download/mystuff/.system/java/";
+
+// The program's own folder, with list pictures of sizes that tell them apart.
+struct ProgramFolder {
+    ProgramFolder()
+    {
+        writePicture(dir.path() + "/img/app.png", 12);
+        writePicture(dir.path() + "/img/java.png", 13);
+    }
+    QTemporaryDir dir;
+};
+
+TaskItem *addRow(ZListBox &list, TaskItem::Kind kind, const QString &text)
+{
+    auto *row = new TaskItem(&list);
+    row->kind = kind;
+    row->appendSubItem(1, text);
+    list.insertItem(row);
+    return row;
+}
+} // namespace
+
+class TestCatalogue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<ProgramFolder> program;
+    ZLanguage language;
+
+    std::unique_ptr<ZSettings> settingsFor(const FixtureTree &)
+    {
+        auto settings = std::make_unique<ZSettings>(language, program->dir.path() + "/kestrel");
+        buildIconList(*settings);
+        buildJavaNameList(*settings);
+        return settings;
+    }
+
+private Q_SLOTS:
+    void init() { program = std::make_unique<ProgramFolder>(); }
+
+    void nativeRowsTakeTheirCatalogueEntry_data()
+    {
+        QTest::addColumn<QByteArray>("card");
+        QTest::addColumn<QByteArray>("system");
+        QTest::addColumn<QString>("process");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("iconSize");
+
+        const QByteArray viewer = "[v]\nExec=viewer\nName=Viewer\nSimpleIcon=/icons/v.png\n";
+        QTest::newRow("card entry: its Exec holds the name")
+            << QByteArray("[c]\nExec=/mmc/mmca1/apps/notes/notes\nName=Notes\n"
+                          "SimpleIcon=/icons/v.png\n")
+            << QByteArray() << "notes"
+            << "Notes" << 16;
+        QTest::newRow("system entry: only the whole Exec")
+            << QByteArray()
+            << QByteArray("[s]\nExec=/usr/SYSqtapp/notes/notes\nName=Notes\n"
+                          "SimpleIcon=/icons/v.png\n")
+            << "notes"
+            << "notes" << 0;
+        QTest::newRow("system entry equal to the name") << QByteArray() << viewer << "viewer"
+                                                        << "Viewer" << 16;
+        QTest::newRow("case counts") << QByteArray() << viewer << "Viewer"
+                                     << "Viewer" << 0;
+        QTest::newRow("BigIcon when SimpleIcon is empty")
+            << QByteArray() << QByteArray("[v]\nExec=viewer\nName=Viewer\nBigIcon=/icons/big.png\n")
+            << "viewer"
+            << "Viewer" << 19;
+        QTest::newRow("no icon at all: not in the catalogue")
+            << QByteArray() << QByteArray("[v]\nExec=viewer\nName=Viewer\n") << "viewer"
+            << "viewer" << 0;
+        QTest::newRow("AppType 1 ignored")
+            << QByteArray()
+            << QByteArray("[v]\nAppType=1\nExec=viewer\nName=Viewer\n"
+                          "SimpleIcon=/icons/v.png\n")
+            << "viewer"
+            << "viewer" << 0;
+        QTest::newRow("system entry wins over the card's")
+            << QByteArray("[c]\nExec=viewer\nName=Card viewer\nSimpleIcon=/icons/v.png\n") << viewer
+            << "viewer"
+            << "Viewer" << 16;
+        QTest::newRow("empty name keeps the row's, icon taken")
+            << QByteArray() << QByteArray("[v]\nExec=viewer\nSimpleIcon=/icons/v.png\n") << "viewer"
+            << "viewer" << 16;
+        QTest::newRow("icon file missing: the program's app picture")
+            << QByteArray() << QByteArray("[v]\nExec=viewer\nName=Viewer\nSimpleIcon=/none.png\n")
+            << "viewer"
+            << "Viewer" << 12;
+        QTest::newRow("UTF-8 name")
+            << QByteArray()
+            << QByteArray("[v]\nExec=viewer\nName=Перегляд\nSimpleIcon=/icons/v.png\n") << "viewer"
+            << "Перегляд" << 16;
+    }
+    void nativeRowsTakeTheirCatalogueEntry()
+    {
+        QFETCH(QByteArray, card);
+        QFETCH(QByteArray, system);
+        QFETCH(QString, process);
+        QFETCH(QString, name);
+        QFETCH(int, iconSize);
+
+        FixtureTree tree;
+        if (!card.isNull())
+            tree.write(cardRegistry, card);
+        if (!system.isNull())
+            tree.write(sysRegistry, system);
+        writePicture(tree.file("/icons/v.png"), 16);
+        writePicture(tree.file("/icons/big.png"), 48);
+        auto settings = settingsFor(tree);
+
+        ZListBox list;
+        TaskItem *row = addRow(list, TaskItem::NativeTask, process);
+        TaskItem *java = addRow(list, TaskItem::JavaTask, process);
+        Nativ(list, *settings);
+        QCOMPARE(row->getSubItemText(1), name);
+        QCOMPARE(row->getPixmap(0).width(), iconSize);
+        QCOMPARE(row->getPixmap(0).height(), iconSize);
+        QCOMPARE(java->getSubItemText(1), process); // Java rows are LoadIMG's
+    }
+
+    void javaRowsTakeTheirMidletNameAndIcon_data()
+    {
+        QTest::addColumn<QString>("cmdline");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("iconSize");
+
+        QTest::newRow("unknown number padded to five") << "/usr/SYSjava/kvm -launch 42"
+                                                       << "Java ID:'00042'" << 13;
+        QTest::newRow("known number, phone icon scaled") << "/usr/SYSjava/kvm -launch   00007 -more"
+                                                         << "Шахи" << 19;
+        QTest::newRow("preinstalled icon kept small") << "kvm -launch 00008"
+                                                      << "Clock" << 16;
+        QTest::newRow("card index and icon") << "kvm -launch 00009"
+                                             << "Card game" << 17;
+        QTest::newRow("six digits not shortened") << "kvm -launch 123456"
+                                                  << "Java ID:'123456'" << 13;
+        QTest::newRow("a path in the number: the default picture, name looked up")
+            << "kvm -launch /../x"
+            << "Java ID:'/../x'" << 13;
+        QTest::newRow("no -launch: left alone") << "kvm -version"
+                                                << "kvm -version" << 0;
+    }
+    void javaRowsTakeTheirMidletNameAndIcon()
+    {
+        QFETCH(QString, cmdline);
+        QFETCH(QString, name);
+        QFETCH(int, iconSize);
+
+        FixtureTree tree({{"/mmc/mmca1/.system/java_CARD01/JAMInfo/index",
+                           "00009||Card game||Vendor||1.0||/mmc/mmca1/x||game\n"},
+                          {phoneIndex, "00007||Шахи||Vendor||1.0||/ezxlocal/x||chess\n"
+                                       "00008||Clock\n"}});
+        writePicture(tree.file(phoneMidlets + "DownloadApps/MIDlet00007/Files/MIDlet-1.png"), 32);
+        writePicture(tree.file(phoneMidlets + "SystemApps/MIDlet00008/Files/MIDlet-1.png"), 16);
+        writePicture(tree.file("/mmc/mmca1/.system/java_CARD01/DownloadApps/MIDlet00009/Files/"
+                               "MIDlet-1.png"),
+                     17);
+        // Where "/../x" would lead if it went into a path.
+        tree.makeFolder(phoneMidlets + "DownloadApps/MIDlet/");
+        writePicture(tree.file(phoneMidlets + "DownloadApps/x/Files/MIDlet-1.png"), 18);
+        auto settings = settingsFor(tree);
+        QCOMPARE(settings->javaFolderInSD, QString("java_CARD01"));
+
+        ZListBox list;
+        TaskItem *row = addRow(list, TaskItem::JavaTask, cmdline);
+        LoadIMG(list, *settings);
+        QCOMPARE(row->getSubItemText(1), name);
+        QCOMPARE(row->getPixmap(0).width(), iconSize);
+    }
+
+    void javaIconsSwitchedOffShowTheDefault()
+    {
+        FixtureTree tree;
+        writePicture(tree.file(phoneMidlets + "DownloadApps/MIDlet00007/Files/MIDlet-1.png"), 16);
+        auto settings = settingsFor(tree);
+        settings->showJavaIcon = false;
+        ZListBox list;
+        TaskItem *row = addRow(list, TaskItem::JavaTask, "kvm -launch 7");
+        LoadIMG(list, *settings);
+        QCOMPARE(row->getPixmap(0).width(), 13);
+    }
+
+    void indexLaterLinesAndPhoneWin()
+    {
+        FixtureTree tree({{"/mmc/mmca1/.system/java_C/JAMInfo/index", "00001||Card||v\n"},
+                          {phoneIndex, "00001||First||v\n00001||Phone\nno separator\n"}});
+        auto settings = settingsFor(tree);
+        QCOMPARE(settings->javaNameMap.value("00001"), QString("Phone"));
+        QCOMPARE(settings->javaNameMap.size(), 1);
+    }
+
+    void listIconRule_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("small file kept") << "/icons/a.png" << QSize(16, 16);
+        QTest::newRow("large file scaled, aspect not kept") << "/icons/wide.png" << QSize(19, 19);
+        QTest::newRow("missing file: the fallback") << "/icons/none.png" << QSize(12, 12);
+        QTest::newRow("empty value: the fallback") << "" << QSize(12, 12);
+    }
+    void listIconRule()
+    {
+        QFETCH(QString, value);
+        QFETCH(QSize, size);
+        FixtureTree tree;
+        writePicture(tree.file("/icons/a.png"), 16);
+        QImage wide(40, 20, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        QVERIFY(wide.save(tree.file("/icons/wide.png")));
+        QCOMPARE(loadListIcon(value, "/img/app.png", program->dir.path() + "/").size(), size);
+    }
+};
+
+HANDSET_TEST_MAIN(QApplication, TestCatalogue)
+#include "test_catalogue.moc"

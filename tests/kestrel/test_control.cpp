@@ -1,0 +1,168 @@
+#include "channels.h"
+#include "fixturetree.h"
+#include "handsettest.h"
+#include "processcontrol.h"
+
+#include <QDir>
+#include <QProcess>
+#include <QTest>
+
+#include <cerrno>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace
+{
+// No process of the machine runs as this user.
+const char unusedUid[] = "59999";
+
+// A child of the test with a few threads (its bus connection runs in one of its own).
+class Child
+{
+public:
+    Child()
+    {
+        process.start(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"));
+        if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
+            qFatal("the child did not start");
+    }
+    ~Child()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    int pid() const { return int(process.processId()); }
+    QList<int> threads() const
+    {
+        QList<int> ids;
+        for (const QString &name :
+             QDir(QString("/proc/%1/task").arg(pid())).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            ids << name.toInt();
+        return ids;
+    }
+    QProcess process;
+};
+
+int niceOf(int id)
+{
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, id_t(id));
+}
+
+struct HelperRun {
+    int code;
+    QByteArray out;
+};
+
+HelperRun runHelper(const QStringList &arguments)
+{
+    QProcess helper;
+    helper.start(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_controlhelper"),
+                 QStringList{unusedUid} + arguments);
+    if (!helper.waitForFinished(20000))
+        qFatal("the control helper did not end");
+    return {helper.exitCode(), helper.readAllStandardOutput()};
+}
+} // namespace
+
+class TestControl : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void priorityReachesEveryThread()
+    {
+        Child child;
+        QTRY_VERIFY(child.threads().size() > 1);
+        QCOMPARE(processPriority(child.pid()), std::optional<int>(0));
+        QVERIFY(setProcessPriority(child.pid(), 7));
+        for (int thread : child.threads())
+            QCOMPARE(niceOf(thread), 7);
+        QCOMPARE(processPriority(child.pid()), std::optional<int>(7));
+    }
+
+    void noProcessIdButAPlainOne_data()
+    {
+        QTest::addColumn<int>("pid");
+        QTest::newRow("0, the caller's own group") << 0;
+        QTest::newRow("-1, every process") << -1;
+        QTest::newRow("a negative group") << -int(::getpid());
+    }
+    void noProcessIdButAPlainOne()
+    {
+        QFETCH(int, pid);
+        const int before = niceOf(0);
+        QVERIFY(!setProcessPriority(pid, before + 3));
+        QCOMPARE(niceOf(0), before);
+        QCOMPARE(processPriority(pid), std::nullopt);
+    }
+
+    void threadOfAnotherProcessIsNotTouched()
+    {
+        // A thread id of the child named as if it were a process: its task folder lists the
+        // thread alone, and its Tgid is the child, so nothing changes.
+        Child child;
+        QTRY_VERIFY(child.threads().size() > 1);
+        int thread = 0;
+        for (int id : child.threads()) {
+            if (id != child.pid())
+                thread = id;
+        }
+        QVERIFY(!setProcessPriority(thread, 9) || niceOf(thread) != 9);
+        QCOMPARE(niceOf(child.pid()), 0);
+    }
+
+    void waitCountsItsSleeps_data()
+    {
+        QTest::addColumn<int>("maxSleeps");
+        QTest::newRow("fifty") << 50;
+        QTest::newRow("three") << 3;
+    }
+    void waitCountsItsSleeps()
+    {
+        QFETCH(int, maxSleeps);
+        // The wait looks at the handset's "/proc": here the kernel's own.
+        FixtureTree tree;
+        QVERIFY(QFile::link("/proc", tree.file("/proc")));
+        Child child;
+        int sleeps = 0;
+        QVERIFY(!waitForExit(
+            child.pid(), [&sleeps] { ++sleeps; }, maxSleeps));
+        QCOMPARE(sleeps, maxSleeps);
+        child.process.kill();
+        QVERIFY(child.process.waitForFinished());
+        sleeps = 0;
+        QVERIFY(waitForExit(child.pid(), [&sleeps] { ++sleeps; }));
+        QCOMPARE(sleeps, 0);
+    }
+
+    void killAndPriorityRefusedWithoutRights()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root: the refusal is shown by a helper that drops to another user");
+        Child child;
+        const HelperRun kill = runHelper({"kill", QString::number(child.pid())});
+        QCOMPARE(kill.code, 1);
+        QCOMPARE(kill.out, QString("Error when kill a pid [%1]\n").arg(child.pid()).toLatin1());
+        QCOMPARE(child.process.state(), QProcess::Running);
+        QCOMPARE(runHelper({"priority", QString::number(child.pid()), "5"}).code, 1);
+        QCOMPARE(niceOf(child.pid()), 0);
+        // Ids that would reach a group or every process are refused before any signal; run
+        // unprivileged, so that a broken guard could reach no process but the helper's own.
+        for (const char *pid : {"0", "-1"}) {
+            const HelperRun refused = runHelper({"kill", pid});
+            QCOMPARE(refused.code, 1);
+            QCOMPARE(refused.out, QByteArray("Error when kill a pid [") + pid + "]\n");
+        }
+    }
+
+    void killEndsTheProcess()
+    {
+        Child child;
+        QVERIFY(killProcess(child.pid()));
+        QVERIFY(child.process.waitForFinished(10000));
+        QCOMPARE(child.process.exitStatus(), QProcess::CrashExit);
+    }
+};
+
+HANDSET_TEST_MAIN(QCoreApplication, TestControl)
+#include "test_control.moc"

@@ -1,0 +1,379 @@
+#include "channels.h"
+#include "fixturetree.h"
+#include "handsettest.h"
+#include "kestrel.h"
+#include "keydriver.h"
+#include "taskitem.h"
+#include "zapplication.h"
+#include "zconfig.h"
+#include "zlanguage.h"
+#include "zlistbox.h"
+#include "zoptionsmenu.h"
+#include "zsettings.h"
+#include "zsoftkey.h"
+
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using KeyDriver::pressAll;
+
+namespace
+{
+const QString programPath = QStringLiteral(HANDSET_BINARY_DIR "/apps/kestrel/kestrel");
+
+// A child of the test holding its application channel; with quitOnRequest it ends on
+// "quickQuit()", otherwise it ignores it.
+class AppChild
+{
+public:
+    explicit AppChild(bool quitOnRequest = false)
+    {
+        QStringList arguments;
+        if (quitOnRequest)
+            arguments << "--quit-on-request";
+        process.start(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"), arguments);
+        if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
+            qFatal("the application child did not start");
+        if (!QTest::qWaitFor(
+                [this] { return QCopChannel::isRegistered(Channel::application(pid())); }))
+            qFatal("the application child's channel never showed");
+    }
+    ~AppChild()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    int pid() const { return int(process.processId()); }
+
+    QProcess process;
+};
+
+// What a listener hears on one channel.
+struct Heard {
+    explicit Heard(const QCString &channel)
+        : listener(channel), spy(&listener, &QCopChannel::received)
+    {
+    }
+    QCopChannel listener;
+    QSignalSpy spy;
+    QList<QByteArray> messages() const
+    {
+        QList<QByteArray> names;
+        for (const QList<QVariant> &call : spy)
+            names << call.at(0).toByteArray();
+        return names;
+    }
+};
+
+// Runs the application's loop while keys are pressed; the loop's result, or -1 when the window
+// never ended it.
+int runWithKeys(const QStringList &keys)
+{
+    QTimer::singleShot(0, [keys] { pressAll(keys); });
+    QTimer safetyNet;
+    QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
+    safetyNet.start(10000);
+    return QCoreApplication::exec();
+}
+} // namespace
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+    // The handset tree of a window test: the kernel's own "/proc", in which only the test's
+    // children hold application channels on the test's private bus.
+    std::unique_ptr<FixtureTree> tree;
+    ZLanguage language;
+    std::unique_ptr<ZSettings> settings;
+    std::unique_ptr<Kestrel> window;
+
+    // The settings file: English texts and these further lines.
+    void writeConfig(const QByteArray &text)
+    {
+        tree->write(ZSettings::configFile, "[General]\nLng=English.lng\n" + text);
+    }
+    void openWindow()
+    {
+        if (!QFile::exists(tree->file(ZSettings::configFile)))
+            writeConfig({});
+        settings = std::make_unique<ZSettings>(language, programPath);
+        window = std::make_unique<Kestrel>(*settings, language);
+        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+    }
+    ZListBox *list(const char *layout) const
+    {
+        for (ZListBox *box : window->findChildren<ZListBox *>()) {
+            if (box->layout() == QLatin1String(layout))
+                return box;
+        }
+        return nullptr;
+    }
+    ZListBox *procList() const { return list("%16I%294M%20M"); }
+    ZListBox *appList() const { return list("%I%M"); }
+    ZOptionsMenu *menu() const { return window->getSoftKey()->optMenu(ZSoftKey::Left); }
+    int rowOf(int pid) const
+    {
+        for (int i = 0; i < procList()->count(); ++i) {
+            if (static_cast<TaskItem *>(procList()->item(i))->pid == pid)
+                return i;
+        }
+        return -1;
+    }
+    QStringList appRows() const
+    {
+        QStringList rows;
+        for (int i = 0; i < appList()->count(); ++i) {
+            const auto *row = static_cast<TaskItem *>(appList()->item(i));
+            rows << QString("%1:%2").arg(row->getSubItemText(1)).arg(row->appIndex);
+        }
+        return rows;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        tree = std::make_unique<FixtureTree>();
+        QVERIFY(QFile::link("/proc", tree->file("/proc")));
+    }
+    void cleanup()
+    {
+        window.reset();
+        settings.reset();
+        tree.reset();
+    }
+
+    void menusListTheirItemsInOrderWithIcons_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QStringList>("icons");
+        QTest::newRow("task page")
+            << QStringList{} << QStringList{"Show", "Quit",     "Kill", "Priority", "Information",
+                                            "-",    "Settings", "-",    "About",    "Exit"}
+            << QStringList{"show", "quit", "quit", "priority", "info",
+                           "",     "flag", "",     "about",    "exit"};
+        QTest::newRow("favourites page")
+            << QStringList{"Right"}
+            << QStringList{"Add", "Delete", "Rename", "-", "Settings", "-", "About", "Exit"}
+            << QStringList{"app_add", "app_del", "app_ren", "", "flag", "", "about", "exit"};
+    }
+    void menusListTheirItemsInOrderWithIcons()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, texts);
+        QFETCH(QStringList, icons);
+        openWindow();
+        QVERIFY(pressAll(keys));
+        QCOMPARE(menu()->count(), texts.size());
+        for (int id = 0; id < texts.size(); ++id) {
+            if (texts[id] == "-") {
+                QVERIFY(menu()->isSeparator(id));
+                continue;
+            }
+            QCOMPARE(menu()->text(id), texts[id]);
+            const QImage expected(settings->appDir + "/img/" + icons[id] + ".png");
+            QVERIFY(!expected.isNull());
+            QCOMPARE(menu()->icon(id).toImage().convertToFormat(expected.format()), expected);
+        }
+        QVERIFY(pressAll(QStringList{"SoftLeft"}));
+        QVERIFY(menu()->isOpen());
+        QCOMPARE(window->getSoftKey()->text(ZSoftKey::Left), QString("Select"));
+    }
+
+    void pageChangeRebuildsTheMenuNotTheLists()
+    {
+        writeConfig("[App]\nname3=Three\nrun3=true\n");
+        AppChild child;
+        openWindow();
+        const ZListBoxItem *processRow = procList()->item(rowOf(child.pid()));
+        QVERIFY(processRow);
+        QCOMPARE(appList()->count(), 0);
+        QVERIFY(pressAll(QStringList{"Right"}));
+        QCOMPARE(appRows(), QStringList({"Minimize all:0", "-:0", "Three:3"}));
+        const ZListBoxItem *favouriteRow = appList()->item(2);
+        QCOMPARE(menu()->text(0), QString("Add"));
+        QVERIFY(pressAll(QStringList{"Left", "Right"}));
+        QCOMPARE(menu()->text(0), QString("Add"));
+        QCOMPARE(appList()->item(2), favouriteRow);
+        QVERIFY(pressAll(QStringList{"Left"}));
+        QCOMPARE(menu()->text(0), QString("Show"));
+        QCOMPARE(procList()->item(rowOf(child.pid())), processRow);
+    }
+
+    void redKeyQuitsFromAnyWidget_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("process list") << QStringList{"Red"};
+        QTest::newRow("favourites") << QStringList{"Right", "Red"};
+        QTest::newRow("open menu") << QStringList{"SoftLeft", "Red"};
+        QTest::newRow("right soft key") << QStringList{"SoftRight"};
+    }
+    void redKeyQuitsFromAnyWidget()
+    {
+        QFETCH(QStringList, keys);
+        openWindow();
+        QCOMPARE(runWithKeys(keys), 0);
+    }
+
+    void clearKeyKillsOnlyWhenSet_data()
+    {
+        QTest::addColumn<bool>("killByC");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void clearKeyKillsOnlyWhenSet()
+    {
+        QFETCH(bool, killByC);
+        writeConfig(killByC ? "[Key]\nKillByC=1\n" : "[Key]\nKillByC=0\n");
+        AppChild child;
+        openWindow();
+        QVERIFY(rowOf(child.pid()) >= 0);
+        procList()->setCurrentItem(rowOf(child.pid()));
+        QVERIFY(pressAll(QStringList{"Clear"}));
+        QCOMPARE(rowOf(child.pid()) < 0, killByC);
+        if (killByC) {
+            QTRY_COMPARE(child.process.state(), QProcess::NotRunning);
+            QCOMPARE(child.process.exitStatus(), QProcess::CrashExit);
+        } else {
+            QCOMPARE(child.process.state(), QProcess::Running);
+        }
+    }
+
+    void killFromTheMenuRemovesTheRow()
+    {
+        AppChild child;
+        AppChild other;
+        openWindow();
+        procList()->setCurrentItem(rowOf(child.pid()));
+        QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Down", "Return"}));
+        QTRY_COMPARE(child.process.state(), QProcess::NotRunning);
+        QCOMPARE(rowOf(child.pid()), -1);
+        QVERIFY(rowOf(other.pid()) >= 0);
+        QCOMPARE(other.process.state(), QProcess::Running);
+    }
+
+    void quitWaitsForTheApplication_data()
+    {
+        QTest::addColumn<bool>("quits");
+        QTest::addColumn<int>("sleeps");
+        QTest::newRow("exits at once") << true << -1;
+        QTest::newRow("ignores the request: fifty steps, row kept") << false << 50;
+    }
+    void quitWaitsForTheApplication()
+    {
+        QFETCH(bool, quits);
+        QFETCH(int, sleeps);
+        AppChild child(quits);
+        openWindow();
+        int steps = 0;
+        window->quitSleep = [&steps, quits] {
+            ++steps;
+            QTest::qWait(quits ? 20 : 1);
+        };
+        procList()->setCurrentItem(rowOf(child.pid()));
+        QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Return"}));
+        QTRY_COMPARE(rowOf(child.pid()) < 0, quits);
+        if (quits) {
+            QTRY_COMPARE(child.process.state(), QProcess::NotRunning);
+            QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
+        } else {
+            QTRY_COMPARE(steps, sleeps);
+            QCOMPARE(child.process.state(), QProcess::Running);
+        }
+    }
+
+    void showWithMinimizeOptionsOffRaisesOnlyTheChosen()
+    {
+        writeConfig("SendReaisePhone=0\nSendGoToIDLE=0\n");
+        AppChild chosen;
+        AppChild other;
+        openWindow();
+        Heard atChosen(Channel::application(chosen.pid()));
+        Heard atOther(Channel::application(other.pid()));
+        Heard atSystem(Channel::system);
+        Heard atNoPhone(Channel::application(0));
+        procList()->setCurrentItem(rowOf(chosen.pid()));
+        QCOMPARE(runWithKeys(QStringList{"Return"}), 0);
+        // Messages of one sender arrive in order: whatever came before the raise is here.
+        QTRY_COMPARE(atChosen.messages(), QList<QByteArray>{Message::raise});
+        QVERIFY(atOther.messages().isEmpty());
+        QVERIFY(atSystem.messages().isEmpty());
+        QVERIFY(atNoPhone.messages().isEmpty());
+    }
+
+    void favouritesListTheirSlotsInOrder()
+    {
+        writeConfig("[App]\nname19=Last\nrun19=x\nname0=First\nrun0=y\nname5=Middle\n"
+                    "name7=\nrun7=hidden\n");
+        openWindow();
+        QVERIFY(pressAll(QStringList{"Right"}));
+        QCOMPARE(appRows(),
+                 QStringList({"Minimize all:0", "-:0", "First:0", "Middle:5", "Last:19"}));
+        QVERIFY(!appList()->item(1)->isSelectable());
+    }
+
+    void deleteAndRenameChangeTheFile_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QByteArray>("name5");
+        QTest::addColumn<QByteArray>("run5");
+        const QStringList both = {"Minimize all:0", "-:0", "First:0", "Middle:5"};
+        QTest::newRow("delete") << QStringList{"Down", "Down", "SoftLeft", "Down", "Return"}
+                                << QStringList{"Minimize all:0", "-:0", "First:0"} << QByteArray()
+                                << QByteArray();
+        QTest::newRow("delete on the minimize-all row does nothing")
+            << QStringList{"SoftLeft", "Down", "Return"} << both << QByteArray("Middle")
+            << QByteArray("m");
+        QTest::newRow("rename to empty frees the slot, run kept")
+            << QStringList{"Down",  "Down",  "SoftLeft", "Down",  "Down",  "Return",  "Clear",
+                           "Clear", "Clear", "Clear",    "Clear", "Clear", "SoftLeft"}
+            << QStringList{"Minimize all:0", "-:0", "First:0"} << QByteArray() << QByteArray("m");
+        QTest::newRow("rename cancelled") << QStringList{"Down", "Down",   "SoftLeft", "Down",
+                                                         "Down", "Return", "Clear",    "SoftRight"}
+                                          << both << QByteArray("Middle") << QByteArray("m");
+    }
+    void deleteAndRenameChangeTheFile()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, rows);
+        QFETCH(QByteArray, name5);
+        QFETCH(QByteArray, run5);
+        writeConfig("[App]\nname0=First\nrun0=f\nname5=Middle\nrun5=m\nicon5=i\n");
+        openWindow();
+        QVERIFY(pressAll(QStringList{"Right"} + keys));
+        QCOMPARE(appRows(), rows);
+        const ZConfig file(ZSettings::configFile, false);
+        QCOMPARE(file.readEntry("App", "name5").toUtf8(), name5);
+        QCOMPARE(file.readEntry("App", "run5").toUtf8(), run5);
+    }
+
+    void favouriteStartsAndTheWindowQuits()
+    {
+        QTemporaryDir out;
+        const QString mark = out.filePath("ran");
+        const QString uuid = "{6f1d2c3e-0a4b-4c5d-8e9f-112233445566}";
+        writeConfig("[App]\nname0=Id\nrun0=" + uuid.toUtf8() +
+                    "\nname1=Shell\nrun1=echo \"$1\" > '" + mark.toUtf8() + "' #\n");
+        openWindow();
+        Heard launcher(Channel::launcher);
+        QCOMPARE(runWithKeys(QStringList{"Right", "Down", "Return"}), 0);
+        QTRY_COMPARE(launcher.spy.size(), 1);
+        QCOMPARE(launcher.messages().first(), QByteArray(Message::launch));
+        QCOMPARE(Message::readUuid(launcher.spy.first().at(1).toByteArray()), QUuid(uuid));
+
+        window.reset();
+        openWindow();
+        QCOMPARE(runWithKeys(QStringList{"Right", "Down", "Down", "Return"}), 0);
+        QVERIFY(QFile::exists(mark));
+    }
+};
+
+HANDSET_TEST_MAIN(ZApplication, TestWindow)
+#include "test_window.moc"
