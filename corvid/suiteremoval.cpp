@@ -15,36 +15,61 @@ namespace SuiteRemoval
 {
 namespace
 {
+// The lines of content, each with its line end where it has one; the bytes stay in content.
+QList<QByteArray> linesIn(const QByteArray &content)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < content.size()) {
+        const qsizetype end = content.indexOf('\n', start);
+        const qsizetype next = end < 0 ? content.size() : end + 1;
+        lines.append(QByteArray::fromRawData(content.constData() + start, next - start));
+        start = next;
+    }
+    return lines;
+}
+
 // Rewrites a file through filter; a file without the suite is left untouched.
 void rewrite(const QString &handsetFile, const QByteArray &midletNumber,
-             QByteArray (*filter)(const QList<QByteArray> &, const QByteArray &))
+             QByteArray (*filter)(const QByteArray &, const QByteArray &))
 {
-    const QList<QByteArray> lines = Registries::readLines(handsetFile);
-    const QByteArray kept = filter(lines, midletNumber);
-    if (kept.size() != lines.join().size())
-        FileReplace::replace(handsetPath(handsetFile), kept);
+    QFile file(handsetPath(handsetFile));
+    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+        return;
+    const QByteArray content = file.readAll();
+    const QByteArray kept = filter(content, midletNumber);
+    if (kept.size() != content.size())
+        FileReplace::replace(file.fileName(), kept);
 }
 } // namespace
 
-QByteArray indexWithout(const QList<QByteArray> &lines, const QByteArray &midletNumber)
+QByteArray indexWithout(const QByteArray &content, const QByteArray &midletNumber)
 {
     QByteArray kept;
-    for (const QByteArray &line : lines) {
+    kept.reserve(content.size());
+    for (const QByteArray &line : linesIn(content)) {
         if (!Registries::indexLineBelongsTo(line, midletNumber))
             kept += line;
     }
     return kept;
 }
 
-QByteArray registryWithout(const QList<QByteArray> &lines, const QByteArray &midletNumber)
+QByteArray registryWithout(const QByteArray &content, const QByteArray &midletNumber)
 {
-    const Registries::Records split = Registries::splitRecords(lines);
+    const QList<QByteArray> lines = linesIn(content);
     QByteArray kept;
-    for (const Registries::Record &record : split.records) {
-        if (!Registries::recordBelongsTo(record, midletNumber))
-            kept += record.join();
+    kept.reserve(content.size());
+    qsizetype at = 0;
+    for (; at + Registries::recordLineCount <= lines.size(); at += Registries::recordLineCount) {
+        const Registries::Record record = lines.mid(at, Registries::recordLineCount);
+        if (!Registries::recordBelongsTo(record, midletNumber)) {
+            for (const QByteArray &line : record)
+                kept += line;
+        }
     }
-    return kept + split.tail.join();
+    for (; at < lines.size(); ++at)
+        kept += lines.at(at);
+    return kept;
 }
 
 void clearReg(const QByteArray &midletNumber, int where, const QByteArray &cardId)

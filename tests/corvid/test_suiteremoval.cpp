@@ -20,19 +20,6 @@ const char phoneStorage[] = "/mmc/movinand1/.system/java";
 const char phoneSuiteFile[] = "/mmc/movinand1/.system/java/00001/Files/MIDlet-1.png";
 const char cardSuiteFile[] = "/mmc/mmca1/.system/java_310150123456789/00101/a";
 
-QList<QByteArray> linesOf(const QByteArray &text)
-{
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < text.size()) {
-        const qsizetype end = text.indexOf('\n', start);
-        const qsizetype next = end < 0 ? text.size() : end + 1;
-        lines << text.mid(start, next - start);
-        start = next;
-    }
-    return lines;
-}
-
 QList<QByteArray> suiteNames(const appobj *head)
 {
     QList<QByteArray> names;
@@ -74,7 +61,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, index);
         QFETCH(QByteArray, number);
         QFETCH(QByteArray, kept);
-        QCOMPARE(SuiteRemoval::indexWithout(linesOf(index), number), kept);
+        QCOMPARE(SuiteRemoval::indexWithout(index, number), kept);
     }
 
     void removesOnlyTheSuitesRecords_data()
@@ -97,7 +84,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, registry);
         QFETCH(QByteArray, kept);
-        QCOMPARE(SuiteRemoval::registryWithout(linesOf(registry), "00002"), kept);
+        QCOMPARE(SuiteRemoval::registryWithout(registry, "00002"), kept);
     }
 
     void rewritesOnlyTheSuitesStorageArea_data()
