@@ -49,6 +49,8 @@ void GUI::createMain()
     setContentWidget(scrollPanel);
     listBox = new ZListBox(QStringLiteral("%I24%M"), scrollPanel, 0, 40);
     listBox->setGeometry(mapped(scrollPanel, ZGlobal::getSubContentR()));
+    // The list takes the keys whenever the panel around it would.
+    scrollPanel->setFocusProxy(listBox);
     infoArea = new ZAppInfoArea(scrollPanel, nullptr, 3);
     infoArea->setActivityMode(1);
     infoArea->setGeometry(mapped(scrollPanel, ZGlobal::getAIAR()));
@@ -130,14 +132,15 @@ void GUI::setupOptMenu(LISTMODE mode)
     optMenu->clear();
     manageMenu->clear();
     softKey->setOptMenu(ZSoftKey::Left, nullptr);
+    // Items are numbered by their place in the menu.
     const auto item = [this](ZOptionsMenu *menu, const char *label, const char *slot) {
-        menu->insertItem(QString::fromUtf8(label), nullptr, this, slot, true);
+        menu->insertItem(QString::fromUtf8(label), nullptr, this, slot, true, menu->count());
     };
     switch (mode) {
     case BROWSE:
         item(optMenu, "Delete", SLOT(del()));
         item(optMenu, "Check more  ", SLOT(check_more()));
-        optMenu->insertItem(QStringLiteral("Manage"), manageMenu, nullptr, true);
+        optMenu->insertItem(QStringLiteral("Manage"), manageMenu, nullptr, true, optMenu->count());
         item(optMenu, "Fing  ", SLOT(find()));
         item(optMenu, "Create folder  ", SLOT(createDir()));
         item(optMenu, "About ", SLOT(about()));
@@ -271,7 +274,7 @@ void GUI::keyPressEvent(QKeyEvent *event)
 void GUI::app_quit()
 {
     if (askYesNo(QStringLiteral("  Exit"), QStringLiteral("   You are sure?   ")))
-        ZApplication::instance()->quit();
+        ZApplication::exit(0);
 }
 
 // --- Links out of the simulated handset
