@@ -211,7 +211,8 @@ void GUI::left_action()
 
 void GUI::obj_selected(int row)
 {
-    if (!listBox->item(row))
+    // In the check list select only checks and unchecks the row.
+    if (!listBox->item(row) || listMode == CHECK_MORE)
         return;
     const QByteArray path = joinPath(currentDir, rowName(row));
     if (entryKind(hostPath(path)) != EntryKind::File || refuseOutsideHandset(path))

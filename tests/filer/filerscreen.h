@@ -172,19 +172,23 @@ public:
     QByteArray text()
     {
         restore();
-        QFile read(file.fileName());
-        read.open(QIODevice::ReadOnly);
-        return read.readAll();
+        return captured;
     }
-    // The "Debug: system(...)" lines, without their frame.
+    // What the "Debug: system(...)" lines show, without their frame (a path may hold a line
+    // break, so the frame is looked for, not the lines).
     QList<QByteArray> commands()
     {
-        QList<QByteArray> lines;
-        for (const QByteArray &line : text().split('\n')) {
-            if (line.startsWith("Debug: system(") && line.endsWith(')'))
-                lines << line.mid(14).chopped(1);
+        static const QByteArray start = "Debug: system(";
+        const QByteArray all = text();
+        QList<QByteArray> commands;
+        for (qsizetype at = all.indexOf(start); at >= 0;) {
+            const qsizetype next = all.indexOf(start, at + 1);
+            const QByteArray line =
+                all.mid(at + start.size(), next < 0 ? -1 : next - at - start.size());
+            commands << line.left(line.lastIndexOf(")\n"));
+            at = next;
         }
-        return lines;
+        return commands;
     }
 
 private:
@@ -196,8 +200,14 @@ private:
         ::dup2(saved, 1);
         ::close(saved);
         saved = -1;
+        QFile read(file.fileName());
+        read.open(QIODevice::ReadOnly);
+        captured = read.readAll();
+        // What the test itself reported meanwhile stays visible.
+        std::fwrite(captured.constData(), 1, size_t(captured.size()), stderr);
     }
     QTemporaryFile file;
+    QByteArray captured;
     int saved = -1;
 };
 
