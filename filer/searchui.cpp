@@ -33,6 +33,8 @@ void GUI::find()
     auto *search = new searchUI(currentDir, pattern);
     search->exec();
     delete search;
+    // The browser takes the keys again once the full-screen dialog is gone.
+    activateWindow();
 }
 
 searchUI::searchUI(const QByteArray &startDir, const QString &pattern)
