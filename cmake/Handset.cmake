@@ -45,14 +45,18 @@ function(handset_add_test name)
     HANDSET_SOURCE_DIR="${CMAKE_SOURCE_DIR}" HANDSET_BINARY_DIR="${CMAKE_BINARY_DIR}")
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   set(platform offscreen)
+  set(virtual_x 0)
   set(command dbus-run-session -- $<TARGET_FILE:${name}>)
   if(ARG_XVFB)
     set(platform xcb)
+    set(virtual_x 1)
     set(command xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" ${command})
   endif()
   add_test(NAME ${name} COMMAND ${command})
+  # HANDSET_TEST_XVFB=1 tells the test that the X server is its own, so it may send real X
+  # events there (never to a person's desktop).
   set_tests_properties(${name} PROPERTIES TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};HANDSET_TEST_XVFB=${virtual_x};EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
 endfunction()
 
 # handset_add_bench(NAME SOURCES... [LIBS ...]): a benchmark, built into bench/NAME and run by

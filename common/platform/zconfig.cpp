@@ -7,94 +7,131 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <tuple>
 #include <utility>
 
-// The lines of one INI file as read, with an index of the first occurrence of every group and
-// key. Edits change the lines and rebuild the index; bytes() gives the file back.
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+// What a reading makes of one line, already decoded and trimmed.
+struct Line {
+    enum Kind { Other, Header, KeyValue } kind = Other;
+    QString name; // the group of a header (empty for a nameless section), or the key
+    QString value;
+};
+
+Line readLine(const QString &text)
+{
+    if (text.startsWith(QLatin1Char('['))) {
+        const qsizetype close = text.indexOf(QLatin1Char(']'));
+        return {Line::Header, close > 0 ? text.mid(1, close - 1).trimmed() : QString(), {}};
+    }
+    if (text.startsWith(QLatin1Char('#')) || text.startsWith(QLatin1Char(';')))
+        return {};
+    const qsizetype eq = text.indexOf(QLatin1Char('='));
+    const QString key = text.left(eq).trimmed();
+    if (eq < 0 || key.isEmpty())
+        return {};
+    return {Line::KeyValue, key, text.mid(eq + 1).trimmed()};
+}
+
+// Rules every group and key name follows, so that a reading gives back the name written and the
+// line stays one line.
+bool isPlainName(const QString &name)
+{
+    if (name.isEmpty() || !name.isValidUtf16() || name.front().isSpace() || name.back().isSpace() ||
+        name.front() == QChar::ByteOrderMark)
+        return false;
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control && c != QLatin1Char('\t'))
+            return false;
+    }
+    return true;
+}
+
+bool isGroupName(const QString &name)
+{
+    return isPlainName(name) && !name.contains(QLatin1Char(']'));
+}
+
+bool isKeyName(const QString &name)
+{
+    return isPlainName(name) && !name.contains(QLatin1Char('=')) &&
+           !name.startsWith(QLatin1Char('#')) && !name.startsWith(QLatin1Char(';')) &&
+           !name.startsWith(QLatin1Char('['));
+}
+
+} // namespace
+
+// The lines of one INI file as read, in sections: the lines before the first header, then each
+// header with the lines up to the next one. An index points at the first occurrence of every
+// group and key; edits keep it current, so a write costs the same in a small file and a large
+// one. bytes() gives the file back.
 class IniText
 {
 public:
-    // False when the file exists but cannot be read (then the text is empty).
-    bool load(const QString &file);
+    explicit IniText(QByteArray data = {});
     const QString *value(const QString &group, const QString &key) const;
     QStringList groups() const;
-    // True when the text changed.
+    // True when the text changed. The names must be valid (isGroupName, isKeyName).
     bool set(const QString &group, const QString &key, const QString &value);
     QByteArray bytes() const;
 
 private:
+    using Section = QList<QByteArray>;
     struct Entry {
-        qsizetype line;
+        qsizetype line; // within the group's section
         QString value;
     };
     struct Group {
         QString name;
+        qsizetype section;
         qsizetype lastLine; // the header or the group's last key line
         QHash<QString, Entry> entries;
     };
 
-    void index();
-    void insertLine(qsizetype at, QByteArray line, const QByteArray &neighbour);
+    void appendGroup(const QString &name, const QByteArray &line);
+    void insertLine(qsizetype section, qsizetype at, QByteArray line, const QByteArray &neighbour);
 
-    QList<QByteArray> m_lines;
+    QList<Section> m_sections{Section()};
     bool m_finalNewline = false;
     QList<Group> m_groups;
     QHash<QString, qsizetype> m_groupAt;
 };
 
-bool IniText::load(const QString &file)
+IniText::IniText(QByteArray data)
 {
-    *this = IniText();
-    const QFileInfo info(file);
-    if (!info.exists())
-        return true;
-    QFile f(file);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
-        return false;
-    QByteArray data = f.readAll();
-    if (f.error() != QFileDevice::NoError)
-        return false;
     if (data.isEmpty())
-        return true;
+        return;
     m_finalNewline = data.endsWith('\n');
     if (m_finalNewline)
         data.chop(1);
-    m_lines = data.split('\n');
-    index();
-    return true;
-}
-
-void IniText::index()
-{
-    m_groups.clear();
-    m_groupAt.clear();
-    qsizetype current = -1;
-    for (qsizetype i = 0; i < m_lines.size(); ++i) {
-        QByteArray raw = m_lines.at(i);
-        if (i == 0 && raw.startsWith("\xEF\xBB\xBF"))
-            raw.remove(0, 3);
-        const QString text = QString::fromUtf8(raw).trimmed();
-        if (text.startsWith(QLatin1Char('['))) {
-            const qsizetype close = text.indexOf(QLatin1Char(']'));
-            const QString name = close > 0 ? text.mid(1, close - 1).trimmed() : QString();
-            current = -1;
-            if (!name.isEmpty() && !m_groupAt.contains(name)) {
-                current = m_groups.size();
-                m_groupAt.insert(name, current);
-                m_groups.append({name, i, {}});
+    Group *current = nullptr;
+    const QList<QByteArray> lines = data.split('\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray &raw = lines.at(i);
+        const bool bom = i == 0 && raw.startsWith("\xEF\xBB\xBF");
+        const Line line = readLine(QString::fromUtf8(bom ? raw.mid(3) : raw).trimmed());
+        if (line.kind == Line::Header) {
+            m_sections.append(Section());
+            current = nullptr;
+            if (!line.name.isEmpty() && !m_groupAt.contains(line.name)) {
+                m_groupAt.insert(line.name, m_groups.size());
+                m_groups.append({line.name, m_sections.size() - 1, 0, {}});
+                current = &m_groups.last();
             }
-            continue;
+        } else if (line.kind == Line::KeyValue && current) {
+            current->lastLine = m_sections.last().size();
+            if (!current->entries.contains(line.name)) // the first line of a key wins
+                current->entries.insert(line.name, {current->lastLine, line.value});
         }
-        if (current < 0 || text.startsWith(QLatin1Char('#')) || text.startsWith(QLatin1Char(';')))
-            continue;
-        const qsizetype eq = text.indexOf(QLatin1Char('='));
-        const QString key = text.left(eq).trimmed();
-        if (eq < 0 || key.isEmpty())
-            continue;
-        Group &group = m_groups[current];
-        group.lastLine = i;
-        if (!group.entries.contains(key))
-            group.entries.insert(key, {i, text.mid(eq + 1).trimmed()});
+        m_sections.last().append(raw);
     }
 }
 
@@ -117,57 +154,191 @@ QStringList IniText::groups() const
 }
 
 // A new line ends like the line it follows, so a file written with CR LF stays that way.
-void IniText::insertLine(qsizetype at, QByteArray line, const QByteArray &neighbour)
+void IniText::insertLine(qsizetype section, qsizetype at, QByteArray line,
+                         const QByteArray &neighbour)
 {
     if (neighbour.endsWith('\r'))
         line.append('\r');
-    if (at == m_lines.size())
+    Section &lines = m_sections[section];
+    if (section == m_sections.size() - 1 && at == lines.size())
         m_finalNewline = true;
-    m_lines.insert(at, line);
+    lines.insert(at, line);
+}
+
+void IniText::appendGroup(const QString &name, const QByteArray &line)
+{
+    const Section &end = m_sections.last();
+    const QByteArray last = end.isEmpty() ? QByteArray() : end.last();
+    if (!last.trimmed().isEmpty())
+        insertLine(m_sections.size() - 1, end.size(), QByteArray(), last);
+    m_sections.append(Section());
+    const qsizetype section = m_sections.size() - 1;
+    insertLine(section, 0, (QLatin1Char('[') + name + QLatin1Char(']')).toUtf8(), last);
+    insertLine(section, 1, line, last);
+    m_groupAt.insert(name, m_groups.size());
+    m_groups.append({name, section, 1, {}});
 }
 
 bool IniText::set(const QString &group, const QString &key, const QString &value)
 {
     const QByteArray line = (key + QLatin1String(" = ") + value).toUtf8();
+    // What a reading of the line gives, so the index matches a fresh reading of the file.
+    const QString readBack = readLine(QString::fromUtf8(line).trimmed()).value;
     const auto g = m_groupAt.constFind(group);
     if (g == m_groupAt.cend()) {
-        const QByteArray last = m_lines.isEmpty() ? QByteArray() : m_lines.last();
-        if (!last.trimmed().isEmpty())
-            insertLine(m_lines.size(), QByteArray(), last);
-        insertLine(m_lines.size(), (QLatin1Char('[') + group + QLatin1Char(']')).toUtf8(), last);
-        insertLine(m_lines.size(), line, last);
-    } else {
-        const Group &found = m_groups.at(*g);
-        const auto e = found.entries.constFind(key);
-        if (e == found.entries.cend()) {
-            insertLine(found.lastLine + 1, line, m_lines.at(found.lastLine));
-        } else {
-            if (e->value == value.trimmed())
-                return false;
-            QByteArray &old = m_lines[e->line];
-            old = old.endsWith('\r') ? line + '\r' : line;
-        }
+        appendGroup(group, line);
+        m_groups.last().entries.insert(key, {1, readBack});
+        return true;
     }
-    index();
+    Group &found = m_groups[*g];
+    Section &lines = m_sections[found.section];
+    const auto e = found.entries.find(key);
+    if (e == found.entries.end()) {
+        // Every key line of the group lies at or before lastLine, so no entry moves.
+        const qsizetype at = found.lastLine + 1;
+        insertLine(found.section, at, line, lines.at(found.lastLine));
+        found.entries.insert(key, {at, readBack});
+        found.lastLine = at;
+        return true;
+    }
+    if (e->value == readBack)
+        return false;
+    QByteArray &old = lines[e->line];
+    old = old.endsWith('\r') ? line + '\r' : line;
+    e->value = readBack;
     return true;
 }
 
 QByteArray IniText::bytes() const
 {
-    QByteArray data = m_lines.join('\n');
-    if (m_finalNewline)
-        data.append('\n');
+    qsizetype size = 0;
+    for (const Section &s : m_sections) {
+        for (const QByteArray &line : s)
+            size += line.size() + 1;
+    }
+    QByteArray data;
+    data.reserve(size);
+    for (const Section &s : m_sections) {
+        for (const QByteArray &line : s)
+            data.append(line).append('\n');
+    }
+    if (!m_finalNewline && !data.isEmpty())
+        data.chop(1);
     return data;
 }
 
-ZConfig::ZConfig(const QString &path, bool create)
-    : m_file(handsetPath(path)), m_text(std::make_unique<IniText>())
+namespace
+{
+
+// False when the file exists but cannot be read; an absent file reads as empty.
+bool readFile(const QString &file, QByteArray *data)
+{
+    const QFileInfo info(file);
+    if (!info.exists())
+        return true;
+    QFile f(file);
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+        return false;
+    *data = f.readAll();
+    return f.error() == QFileDevice::NoError;
+}
+
+// The file at a path, opened (created empty where there is none) and held under an exclusive
+// flock while this lives. Writers replace the file by renaming a new one over it, so once the
+// lock is won the path must still name the locked file; if not, the new file is locked instead.
+class LockedFile
+{
+public:
+    explicit LockedFile(const QString &path)
+    {
+        const QByteArray name = QFile::encodeName(path);
+        for (;;) {
+            // Non-blocking, so that a FIFO at the path cannot hang the open.
+            m_fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
+                          0666);
+            if (m_fd < 0 || ::fstat(m_fd, &m_info) != 0 || !S_ISREG(m_info.st_mode) || !lock())
+                break;
+            struct stat now {
+            };
+            if (::stat(name.constData(), &now) == 0 && now.st_dev == m_info.st_dev &&
+                now.st_ino == m_info.st_ino)
+                return;
+            ::close(m_fd);
+        }
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = -1;
+    }
+    ~LockedFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd); // releases the lock
+    }
+    LockedFile(const LockedFile &) = delete;
+    LockedFile &operator=(const LockedFile &) = delete;
+
+    // False when the file could not be opened, locked or read.
+    bool read(QByteArray *data) const
+    {
+        QFile f;
+        if (m_fd < 0 || !f.open(m_fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return false;
+        *data = f.readAll();
+        return f.error() == QFileDevice::NoError;
+    }
+    const struct stat &info() const { return m_info; }
+
+private:
+    bool lock() const
+    {
+        while (::flock(m_fd, LOCK_EX) != 0) {
+            if (errno != EINTR)
+                return false;
+        }
+        return true;
+    }
+
+    int m_fd = -1;
+    struct stat m_info {
+    };
+};
+
+// The companion takes the owner, group and permissions of the file it replaces, so saving
+// another user's file as root leaves it theirs. Other writers cannot give a file away; theirs
+// keeps the group where they may set it.
+bool takeOwnerAndMode(int fd, const struct stat &old)
+{
+    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
+        std::ignore = ::fchown(fd, uid_t(-1), old.st_gid);
+    return ::fchmod(fd, old.st_mode & 07777) == 0;
+}
+
+// Replaces the file atomically with data: the old file stays whole when anything fails.
+bool replaceFile(const QString &file, const QByteArray &data, const struct stat &old)
+{
+    QSaveFile out(file);
+    // Flushed by hand: commit alone renames a file whose buffered write failed (disk full).
+    return out.open(QIODevice::WriteOnly) && takeOwnerAndMode(out.handle(), old) &&
+           out.write(data) == data.size() && out.flush() && out.commit();
+}
+
+} // namespace
+
+ZConfig::ZConfig(const QString &handsetFile, bool create)
+    : ZConfig(OwnFile{handsetPath(handsetFile)}, create)
+{
+}
+
+ZConfig::ZConfig(const OwnFile &file, bool create)
+    : m_file(file.path), m_text(std::make_unique<IniText>())
 {
     if (create && !QFileInfo::exists(m_file)) {
         QFile f(m_file);
         f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
-    m_text->load(m_file);
+    QByteArray data;
+    if (readFile(m_file, &data))
+        m_text = std::make_unique<IniText>(std::move(data));
 }
 
 ZConfig::~ZConfig() = default;
@@ -203,28 +374,31 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
     return ok ? number : def;
 }
 
-void ZConfig::writeEntry(const QString &group, const QString &key, const QString &value)
+bool ZConfig::writeEntry(const QString &group, const QString &key, const QString &value)
 {
+    if (!isGroupName(group) || !isKeyName(key))
+        return false;
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '))
         .replace(QLatin1Char('\r'), QLatin1Char(' '));
     m_text->set(group, key, oneLine);
     m_pending.append({group, key, oneLine});
+    return true;
 }
 
-void ZConfig::writeEntry(const QString &group, const QString &key, const char *value)
+bool ZConfig::writeEntry(const QString &group, const QString &key, const char *value)
 {
-    writeEntry(group, key, QString::fromUtf8(value));
+    return writeEntry(group, key, QString::fromUtf8(value));
 }
 
-void ZConfig::writeEntry(const QString &group, const QString &key, bool value)
+bool ZConfig::writeEntry(const QString &group, const QString &key, bool value)
 {
-    writeEntry(group, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+    return writeEntry(group, key, value ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void ZConfig::writeEntry(const QString &group, const QString &key, int value)
+bool ZConfig::writeEntry(const QString &group, const QString &key, int value)
 {
-    writeEntry(group, key, QString::number(value));
+    return writeEntry(group, key, QString::number(value));
 }
 
 QStringList ZConfig::groupList() const
@@ -236,20 +410,16 @@ bool ZConfig::flush()
 {
     if (m_pending.isEmpty())
         return true;
-    auto onDisk = std::make_unique<IniText>();
-    if (!onDisk->load(m_file))
+    const LockedFile locked(m_file);
+    QByteArray data;
+    if (!locked.read(&data))
         return false;
+    auto onDisk = std::make_unique<IniText>(std::move(data));
     bool changed = false;
     for (const Write &w : std::as_const(m_pending))
         changed = onDisk->set(w.group, w.key, w.value) || changed;
-    if (changed) {
-        // Flushed by hand: commit alone renames a file whose buffered write failed (disk full).
-        QSaveFile out(m_file);
-        const QByteArray data = onDisk->bytes();
-        if (!out.open(QIODevice::WriteOnly) || out.write(data) != data.size() || !out.flush() ||
-            !out.commit())
-            return false;
-    }
+    if (changed && !replaceFile(m_file, onDisk->bytes(), locked.info()))
+        return false;
     m_text = std::move(onDisk);
     m_pending.clear();
     return true;

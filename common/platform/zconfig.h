@@ -30,19 +30,37 @@ class IniText;
 //   group's last key, a new group (after a blank line) at the end of the file. Every other line
 //   is kept byte for byte. Line breaks in written text become blanks, so a value can never add
 //   lines of its own; blanks at the ends of a value do not survive a reading.
+// - Names that would not read back as written are refused: writeEntry then returns false and
+//   writes nothing. Every name must be non-empty, without a blank at either end, without control
+//   characters but tab (line breaks among them), without a leading byte-order mark and valid
+//   UTF-16. A group name must not hold "]"; a key must not hold "=" nor begin with "#", ";" or "[".
 // - flush() stores the writes made since the last flush: it reads the file again, applies them
 //   in their order (so changes another program made meanwhile to other keys are kept) and
 //   replaces the file atomically (a companion file written, synced and renamed over it). It
 //   does not touch the file when that changes nothing. When it cannot write, the old file stays
 //   whole, the writes stay pending and flush returns false; a file that exists but cannot be
 //   read is never overwritten.
+// - Programs flushing one file at once lose nothing: each holds an advisory lock (flock) on the
+//   file itself from that reading to the rename, and one that wins the lock after the path was
+//   renamed over locks the new file instead. An absent file is created empty to be locked.
+// - The new file keeps the owner, group and permissions of the one it replaces, as far as the
+//   writer may give a file away (root always may).
 //
-// The path is a handset path (see handsetPath). With create true an absent file is created
-// empty at once; otherwise it is created by the first flush that has something to store.
+// Paths: ZConfig(path, create) takes a handset path and maps it (see handsetPath), as every file
+// of the handset is opened. A program's own files (its language files, found from its own path)
+// are never mapped: open them with ZConfig(ZConfig::OwnFile{path}, create). With create true an
+// absent file is created empty at once; otherwise it is created by the first flush that has
+// something to store.
 class ZConfig
 {
 public:
-    ZConfig(const QString &path, bool create);
+    // A file of the program itself, opened as named.
+    struct OwnFile {
+        QString path;
+    };
+
+    ZConfig(const QString &handsetFile, bool create);
+    ZConfig(const OwnFile &file, bool create);
     ~ZConfig();
     ZConfig(const ZConfig &) = delete;
     ZConfig &operator=(const ZConfig &) = delete;
@@ -52,11 +70,12 @@ public:
     bool readBoolEntry(const QString &group, const QString &key, bool def = false) const;
     int readNumEntry(const QString &group, const QString &key, int def = 0) const;
 
-    void writeEntry(const QString &group, const QString &key, const QString &value);
+    // False, writing nothing, when the group or key name is refused (see above).
+    bool writeEntry(const QString &group, const QString &key, const QString &value);
     // Without it a string literal would convert to bool and pick the boolean overload.
-    void writeEntry(const QString &group, const QString &key, const char *value);
-    void writeEntry(const QString &group, const QString &key, bool value);
-    void writeEntry(const QString &group, const QString &key, int value);
+    bool writeEntry(const QString &group, const QString &key, const char *value);
+    bool writeEntry(const QString &group, const QString &key, bool value);
+    bool writeEntry(const QString &group, const QString &key, int value);
 
     // Every group name once, in the order of its first header in the file.
     QStringList groupList() const;

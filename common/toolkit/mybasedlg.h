@@ -2,9 +2,12 @@
 
 #include "zkbmainwidget.h"
 
+#include <QPointer>
+
 // A full-screen window run as a modal dialog: exec() shows it and runs a nested event loop
 // until done(), then returns the result code (1 accepted, 0 rejected). Subclasses that act on
-// acceptance override accept() and end with MyBaseDlg::accept().
+// acceptance override accept() and end with MyBaseDlg::accept(). When the dialog had the keys
+// as it closes, the window it was run over takes them again.
 class MyBaseDlg : public ZKbMainWidget
 {
     Q_OBJECT
@@ -22,4 +25,5 @@ public Q_SLOTS:
 private:
     bool inLoop = false;
     int resultCode = 0;
+    QPointer<QWidget> windowBelow;
 };

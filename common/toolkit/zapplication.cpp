@@ -2,9 +2,11 @@
 
 #include "channels.h"
 #include "handsetkeys.h"
+#include "keyplayer.h"
 #include "qcopbus.h"
+#include "screenrecorder.h"
 #include "zlook.h"
-#include "zscreenshots.h"
+#include "zsystemtranslator.h"
 
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -44,6 +46,7 @@ void broadcastSideKey(const QKeyEvent *event)
 
 ZApplication::ZApplication(int &argc, char **argv, Type type) : QApplication(argc, argv)
 {
+    installTranslator(new ZSystemTranslator(this));
     // Programs test channels (single instance, process scans) right after this: fill the
     // mirror of the bus names now.
     QCopBus::start();
@@ -54,7 +57,8 @@ ZApplication::ZApplication(int &argc, char **argv, Type type) : QApplication(arg
     }
     // Toolkit services that need the application object are installed below.
     ZLook::applyTo(this);
-    ZScreenshots::installFromEnvironment(this);
+    ScreenRecorder::installFromEnvironment(this);
+    KeyPlayer::installFromEnvironment(this);
 }
 
 ZApplication::~ZApplication() = default;
@@ -64,18 +68,37 @@ ZApplication *ZApplication::instance()
     return qobject_cast<ZApplication *>(QCoreApplication::instance());
 }
 
-void ZApplication::enter_loop()
+void ZApplication::enter_loop(QObject *owner)
 {
     QEventLoop loop;
-    loops.append(&loop);
+    loops.append({&loop, owner});
+    if (owner) {
+        connect(owner, &QObject::destroyed, &loop, [this, &loop] {
+            for (NestedLoop &entry : loops) {
+                if (entry.loop == &loop)
+                    entry.owner = nullptr;
+            }
+            loop.exit();
+        });
+    }
     loop.exec();
-    loops.removeOne(&loop);
+    loops.removeIf([&loop](const NestedLoop &entry) { return entry.loop == &loop; });
 }
 
 void ZApplication::exit_loop()
 {
     if (!loops.isEmpty())
-        loops.last()->exit();
+        loops.last().loop->exit();
+}
+
+void ZApplication::exit_loop(const QObject *owner)
+{
+    for (auto entry = loops.crbegin(); entry != loops.crend(); ++entry) {
+        if (owner && entry->owner == owner) {
+            entry->loop->exit();
+            return;
+        }
+    }
 }
 
 int ZApplication::loopLevel() const

@@ -6,9 +6,10 @@
 
 class QEventLoop;
 
-// The handset's application object: the event loop with nested loops, the main widget, and
-// the application channel "EZX/Application/" + process id on which the system raises and
-// quits it.
+// The handset's application object: the event loop with the one stack of nested loops that
+// every dialog and pop-up runs in, the main widget, the system's texts for the handset's text
+// identifiers (ZSystemTranslator), and the application channel "EZX/Application/" + process id
+// on which the system raises and quits it.
 class ZApplication : public QApplication
 {
     Q_OBJECT
@@ -20,10 +21,15 @@ public:
 
     static ZApplication *instance();
 
-    // Runs a nested event loop until exit_loop(). Loops nest; each call returns in turn.
-    void enter_loop();
-    // Ends the innermost running enter_loop() once the event being handled is done.
+    // Runs a nested event loop until it is ended. Loops nest; each call returns in turn,
+    // innermost first. owner, if given, names the loop for exit_loop(owner), and its
+    // destruction ends the loop too.
+    void enter_loop(QObject *owner = nullptr);
+    // Ends the innermost running loop once the event being handled is done.
     void exit_loop();
+    // Ends the loop that owner entered once the event being handled is done; loops running
+    // inside it end first. Nothing happens when owner runs no loop.
+    void exit_loop(const QObject *owner);
     int loopLevel() const;
 
     QWidget *mainWidget() const;
@@ -44,7 +50,12 @@ private Q_SLOTS:
     void appMessage(const QCString &msg, const QByteArray &data);
 
 private:
-    QList<QEventLoop *> loops;
+    struct NestedLoop {
+        QEventLoop *loop;
+        const QObject *owner;
+    };
+
+    QList<NestedLoop> loops;
     QWidget *main = nullptr;
     QCopChannel *appChannel = nullptr;
 };

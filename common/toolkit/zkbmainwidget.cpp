@@ -28,7 +28,7 @@ protected:
 } // namespace
 
 ZKbMainWidget::ZKbMainWidget(int headerType, QWidget *parent, const char *name, int flags)
-    : QWidget(parent, Qt::Window), headerType(headerType), titleBar(new TitleBar(this))
+    : QWidget(parent, ZLook::windowFlags()), headerType(headerType), titleBar(new TitleBar(this))
 {
     ZLook::applyTo(qobject_cast<QApplication *>(QCoreApplication::instance()));
     if (name)
@@ -49,6 +49,11 @@ ZKbMainWidget::~ZKbMainWidget() = default;
 void ZKbMainWidget::setMainWidgetTitle(const QString &title)
 {
     setWindowTitle(title);
+}
+
+void ZKbMainWidget::setAppTitle(const QString &title)
+{
+    setMainWidgetTitle(title);
 }
 
 void ZKbMainWidget::setContentWidget(QWidget *widget)

@@ -19,6 +19,9 @@ public:
     ~ZKbMainWidget() override;
 
     void setMainWidgetTitle(const QString &title);
+    // The application title: what the application shows as the title of this window, in its
+    // title bar. It is the window's title, so a later setMainWidgetTitle replaces it.
+    void setAppTitle(const QString &title);
     void setContentWidget(QWidget *content);
     QWidget *getContentWidget() const { return content; }
     void setSoftKey(ZSoftKey *softKey);

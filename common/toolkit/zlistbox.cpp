@@ -1,6 +1,7 @@
 #include "zlistbox.h"
 
 #include "handsetkeys.h"
+#include "listcursor.h"
 #include "zlook.h"
 
 #include <QKeyEvent>
@@ -8,8 +9,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-
-static const int ScrollBarWidth = 4;
 
 ZListBox::ZListBox(const QString &layout, QWidget *parent, int, int)
     : QWidget(parent), layoutText(layout.isEmpty() ? QStringLiteral("%M") : layout),
@@ -224,15 +223,8 @@ void ZListBox::ensureVisible(bool centre)
 
 void ZListBox::moveCurrent(int step)
 {
-    const int n = int(rows.size());
-    int i = current;
-    for (int tries = 0; tries < n; ++tries) {
-        i = i < 0 ? (step > 0 ? 0 : n - 1) : (i + step + n) % n;
-        if (rows.at(i)->isSelectable()) {
-            current = i;
-            break;
-        }
-    }
+    current = ListCursor::moved(current, step, int(rows.size()),
+                                [this](int row) { return rows.at(row)->isSelectable(); });
     ensureVisible();
     update();
 }
@@ -370,18 +362,12 @@ void ZListBox::paintEvent(QPaintEvent *)
     const int h = rowHeight();
     const int n = int(rows.size());
     const bool scrolls = n > visibleRows();
-    const int rowWidth = width() - (scrolls ? ScrollBarWidth + 1 : 0);
+    const QRect track = ZLook::scrollTrack(rect());
+    const int rowWidth = scrolls ? track.left() - 1 : width();
     for (int i = top, y = 0; i < n && y < height(); ++i, y += h) {
         const QRect r(0, y, rowWidth, h);
         ZLook::drawSeparator(p, 4, rowWidth - 4, y + h - 1);
         paintRow(p, rows.at(i), r.adjusted(0, 0, 0, -1), i == current);
     }
-    if (scrolls) {
-        const int visible = visibleRows();
-        const int track = height() - 4;
-        const int len = std::max(10, track * visible / n);
-        const int pos = (track - len) * top / std::max(1, n - visible);
-        p.fillRect(width() - ScrollBarWidth, 2, ScrollBarWidth - 1, track, ZLook::background());
-        p.fillRect(width() - ScrollBarWidth, 2 + pos, ScrollBarWidth - 1, len, ZLook::dimText());
-    }
+    ZLook::drawScrollThumb(p, track, top, visibleRows(), n);
 }

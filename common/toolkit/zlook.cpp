@@ -9,6 +9,36 @@
 #include <QPixmap>
 #include <QStyleFactory>
 
+#include <algorithm>
+
+namespace
+{
+
+// Qt reads this override of every screen's logical DPI once, when it sets up the screens.
+const char fontDpiVariable[] = "QT_FONT_DPI";
+
+struct PointIsPixel {
+    PointIsPixel()
+    {
+        wasSet = qEnvironmentVariableIsSet(fontDpiVariable);
+        before = qgetenv(fontDpiVariable);
+        qputenv(fontDpiVariable, QByteArray::number(ZLook::DotsPerInch));
+    }
+    void restore() const
+    {
+        if (wasSet)
+            qputenv(fontDpiVariable, before);
+        else
+            qunsetenv(fontDpiVariable);
+    }
+    bool wasSet = false;
+    QByteArray before;
+};
+
+const PointIsPixel pointIsPixel;
+
+} // namespace
+
 namespace ZLook
 {
 
@@ -52,8 +82,9 @@ QColor line()
 QFont font(int pixelSize, bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("DejaVu Sans"), QStringLiteral("WenQuanYi Micro Hei"),
-                   QStringLiteral("Noto Sans CJK SC"), QStringLiteral("Droid Sans Fallback")});
+    f.setFamilies({QStringLiteral("DejaVu Sans Condensed"), QStringLiteral("DejaVu Sans"),
+                   QStringLiteral("WenQuanYi Micro Hei"), QStringLiteral("Noto Sans CJK SC"),
+                   QStringLiteral("Droid Sans Fallback")});
     f.setPixelSize(pixelSize);
     f.setBold(bold);
     f.setHintingPreference(QFont::PreferFullHinting);
@@ -69,11 +100,17 @@ QFont softKeyFont()
     return font(13, true);
 }
 
+Qt::WindowFlags windowFlags()
+{
+    return Qt::Window | Qt::FramelessWindowHint;
+}
+
 void applyTo(QApplication *app)
 {
     if (!app || app->property("zlookApplied").toBool())
         return;
     app->setProperty("zlookApplied", true);
+    pointIsPixel.restore();
     app->setFont(font());
     if (QStyle *plain = QStyleFactory::create(QStringLiteral("Fusion")))
         app->setStyle(plain);
@@ -251,6 +288,33 @@ void drawMenuPanel(QPainter &p, const QRect &r)
     p.setPen(QPen(QColor(0x8a, 0x9a, 0xa5), 1));
     p.setBrush(Qt::white);
     p.drawRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    p.restore();
+}
+
+QRect scrollTrack(const QRect &area)
+{
+    const int width = 3;
+    return QRect(area.right() - width, area.top() + 2, width, std::max(0, area.height() - 4));
+}
+
+void drawScrollThumb(QPainter &p, const QRect &track, int first, int visible, int total)
+{
+    if (total <= visible || total <= 0 || track.height() <= 0)
+        return;
+    const int length = std::max(8, int(qint64(track.height()) * visible / total));
+    const int travel = std::max(0, track.height() - length);
+    const int offset =
+        int(qint64(travel) * std::clamp(first, 0, total - visible) / (total - visible));
+    const qreal radius = track.width() / 2.0;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(line());
+    p.drawRoundedRect(track, radius, radius);
+    p.setBrush(dimText());
+    p.drawRoundedRect(
+        QRect(track.left(), track.top() + offset, track.width(), std::min(length, track.height())),
+        radius, radius);
     p.restore();
 }
 

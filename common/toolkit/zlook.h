@@ -38,10 +38,21 @@ QColor barBottom();
 QColor barText();
 QColor line();
 
-// Fonts: DejaVu Sans with CJK fallbacks so Latin, Cyrillic and Chinese texts all render.
+// Fonts: the condensed face of DejaVu Sans (DejaVu Sans where it is missing) with CJK fallbacks,
+// so Latin, Cyrillic and Chinese texts all render and the handset's narrow fields hold their
+// figures. A point is a pixel, as on the handset (72 dots per inch), on every platform and
+// whatever DPI the screen reports: a program's 14-point font is 14 pixels high. The toolkit
+// makes it so before main() runs (Qt fixes the DPI of its screens when the application object
+// starts); applyTo() gives the environment back, so programs started from here see their own.
 QFont font(int pixelSize = 13, bool bold = false);
+constexpr int DotsPerInch = 72;
 QFont titleFont();
 QFont softKeyFont();
+
+// The flags of every window of a program (full-screen windows, dialogs, pop-ups): a window
+// of its own without the desktop's title bar and border, so that it covers exactly the
+// handset's screen on any platform and under any window manager.
+Qt::WindowFlags windowFlags();
 
 // Makes the look the application's default: font, palette, and a plain style for any stock Qt
 // widget a screen may still hold. Idempotent.
@@ -66,6 +77,11 @@ void drawSeparator(QPainter &p, int x1, int x2, int y);
 // inner area.
 QRect drawPopupPanel(QPainter &p, const QRect &screen, const QRect &panel);
 void drawMenuPanel(QPainter &p, const QRect &r);
+// Where a list, menu or panel stands in what it holds: a slim track with a thumb for the part
+// in view, the view showing visible of total units from first on; nothing when all is in view.
+// The track runs along the right edge of area (scrollTrack), and the rows end left of it.
+QRect scrollTrack(const QRect &area);
+void drawScrollThumb(QPainter &p, const QRect &track, int first, int visible, int total);
 // Text elided at the right to fit r, vertically centred.
 void drawElidedText(QPainter &p, const QRect &r, const QString &text, int align = 0);
 

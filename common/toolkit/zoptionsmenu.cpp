@@ -1,6 +1,7 @@
 #include "zoptionsmenu.h"
 
 #include "handsetkeys.h"
+#include "listcursor.h"
 #include "zlook.h"
 
 #include <QApplication>
@@ -154,14 +155,8 @@ bool ZOptionsMenu::selectable(int index) const
 
 void ZOptionsMenu::moveCurrent(int step)
 {
-    const int n = int(items.size());
-    for (int tries = 0, i = current; tries < n; ++tries) {
-        i = ((i < 0 ? (step > 0 ? -1 : 0) : i) + step + n) % n;
-        if (selectable(i)) {
-            current = i;
-            break;
-        }
-    }
+    current = ListCursor::moved(current, step, int(items.size()),
+                                [this](int index) { return selectable(index); });
     ensureCurrentVisible();
     update();
 }
@@ -329,12 +324,14 @@ void ZOptionsMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     ZLook::drawMenuPanel(p, rect());
-    p.setClipRect(rect().adjusted(Frame, Frame, -Frame, -Frame));
+    const QRect inside = rect().adjusted(Frame, Frame, -Frame, -Frame);
+    p.setClipRect(inside);
     bool anyIcon = false;
     for (const Item &item : items)
         anyIcon = anyIcon || !item.icon.isNull();
     const bool scrolls = contentHeight() > height();
-    const int right = width() - Frame - (scrolls ? 4 : 0);
+    const QRect track = ZLook::scrollTrack(inside);
+    const int right = scrolls ? track.left() - 1 : width() - Frame;
     for (int i = 0; i < items.size(); ++i) {
         const Item &item = items.at(i);
         const QRect row(Frame, itemTop(i) - scroll, right - Frame, itemHeight(item));
@@ -368,11 +365,5 @@ void ZOptionsMenu::paintEvent(QPaintEvent *)
             ZLook::drawArrow(p, QRect(row.right() - 14, row.top(), 12, row.height()),
                              lit ? ZLook::accentText() : ZLook::dimText());
     }
-    if (scrolls) {
-        p.setClipping(false);
-        const int track = height() - 2 * Frame - 4;
-        const int len = std::max(12, track * height() / contentHeight());
-        const int pos = (track - len) * scroll / std::max(1, contentHeight() - height());
-        p.fillRect(width() - Frame - 3, Frame + 2 + pos, 2, len, ZLook::line().darker(130));
-    }
+    ZLook::drawScrollThumb(p, track, scroll, height(), contentHeight());
 }

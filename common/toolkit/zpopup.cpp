@@ -1,6 +1,7 @@
 #include "zpopup.h"
 
 #include "handsetkeys.h"
+#include "zapplication.h"
 #include "zformcontainer.h"
 #include "zglobal.h"
 #include "zlabel.h"
@@ -8,7 +9,6 @@
 #include "zsoftkey.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTimer>
@@ -21,7 +21,7 @@ static constexpr int BodyPadding = 5;
 
 ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*flags*/,
                int /*widgetClass*/)
-    : QWidget(parent, Qt::Window), type(type), instruction(new ZLabel),
+    : QWidget(parent, ZLook::windowFlags()), type(type), instruction(new ZLabel),
       body(new ZFormContainer(this)), softKey(new ZSoftKey(nullptr, this, this)),
       timeout(new QTimer(this))
 {
@@ -31,7 +31,7 @@ ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*fl
         setWindowModality(Qt::ApplicationModal);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(ZLook::ScreenWidth, ZLook::ScreenHeight);
-    move(ZGlobal::origin());
+    setGeometry(ZGlobal::getScreenR());
 
     QPalette onPanel = body->palette();
     onPanel.setColor(QPalette::Window, Qt::white);
@@ -48,11 +48,7 @@ ZPopup::ZPopup(int type, QWidget *parent, const char *name, bool modal, int /*fl
     arrange();
 }
 
-ZPopup::~ZPopup()
-{
-    if (loop)
-        loop->exit();
-}
+ZPopup::~ZPopup() = default;
 
 int ZPopup::exec()
 {
@@ -61,10 +57,8 @@ int ZPopup::exec()
     activateWindow();
     if (!isVisible())
         return resultCode;
-    QEventLoop eventLoop;
-    loop = &eventLoop;
     QPointer<ZPopup> self(this);
-    eventLoop.exec(QEventLoop::DialogExec);
+    ZApplication::instance()->enter_loop(this);
     return self ? resultCode : 0;
 }
 
@@ -83,8 +77,7 @@ void ZPopup::setVisible(bool visible)
     QWidget::setVisible(visible);
     if (closing) {
         timeout->stop();
-        if (loop)
-            loop->exit();
+        ZApplication::instance()->exit_loop(this);
         // The screen below takes the keys again.
         if (windowBelow && windowBelow->isVisible())
             windowBelow->activateWindow();
@@ -248,8 +241,8 @@ void ZPopup::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (screenBelow.isNull())
         p.fillRect(rect(), ZLook::background());
-    else
-        p.drawPixmap(0, 0, screenBelow);
+    else if (windowBelow)
+        p.drawPixmap(windowBelow->geometry().topLeft() - geometry().topLeft(), screenBelow);
     const QRect panel = panelRect();
     const QRect inner = ZLook::drawPopupPanel(p, rect(), panel);
     if (hasTitleBar())

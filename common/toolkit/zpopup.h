@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QWidget>
 
-class QEventLoop;
 class QTimer;
 class ZFormContainer;
 class ZLabel;
@@ -12,10 +11,10 @@ class ZSoftKey;
 
 // A pop-up of the handset: a panel over the dimmed screen with a title (and its icon), an
 // instruction text, the widgets inserted into it, and the pop-up's own soft keys at the bottom.
-// exec() shows it and runs it in a loop of its own until it is hidden; it returns 1 when the
-// left soft key (yes, OK) closed it and 0 otherwise. A soft key without text does nothing; the
-// select key acts as the left soft key unless a widget of the pop-up takes it. Pop-ups opened
-// from a running pop-up or dialog run inside it and return first.
+// exec() shows it and runs a nested loop of the application until it is hidden or deleted; it
+// returns 1 when the left soft key (yes, OK) closed it and 0 otherwise. A soft key without text
+// does nothing; the select key acts as the left soft key unless a widget of the pop-up takes
+// it. Pop-ups opened from a running pop-up or dialog run inside it and return first.
 class ZPopup : public QWidget
 {
     Q_OBJECT
@@ -82,7 +81,6 @@ private:
     ZFormContainer *body;
     ZSoftKey *softKey;
     QTimer *timeout;
-    QPointer<QEventLoop> loop;
     int timeoutMs = 0;
     int resultCode = 0;
 };

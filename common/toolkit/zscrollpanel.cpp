@@ -49,18 +49,9 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const QScrollBar *bar = area->verticalScrollBar();
-        const int total = bar->maximum() + bar->pageStep();
-        if (bar->maximum() <= 0 || total <= 0)
-            return;
-        const int thumb = qMax(8, height() * bar->pageStep() / total);
-        const int top = (height() - thumb) * bar->value() / bar->maximum();
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(ZLook::line());
-        p.drawRoundedRect(rect(), 1.5, 1.5);
-        p.setBrush(ZLook::dimText());
-        p.drawRoundedRect(QRect(0, top, width(), thumb), 1.5, 1.5);
+        ZLook::drawScrollThumb(p, rect(), bar->value(), bar->pageStep(),
+                               bar->maximum() + bar->pageStep());
     }
 
 private:
@@ -111,7 +102,7 @@ void ZScrollPanel::fitCanvas()
     const int height = qMax(viewport()->height(), contentHeightFor(width));
     if (content->size() != QSize(width, height))
         content->resize(width, height);
-    indicator->setGeometry(this->width() - 3, 2, 3, qMax(0, this->height() - 4));
+    indicator->setGeometry(ZLook::scrollTrack(rect()));
     indicator->setVisible(height > viewport()->height());
     indicator->raise();
 }

@@ -1,16 +1,22 @@
 #include "handsetkeys.h"
 #include "handsettest.h"
+#include "mybasedlg.h"
 #include "qcoptool.h"
 #include "zapplication.h"
+#include "zlook.h"
 
 #include <QDataStream>
 #include <QIODevice>
+#include <QImage>
 #include <QKeyEvent>
+#include <QMap>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+
+#include <memory>
 
 namespace
 {
@@ -31,6 +37,24 @@ protected:
         return false;
     }
 };
+
+// The title bar across the top of a full-screen window, as the user sees it.
+QImage titleBar(ZKbMainWidget &window)
+{
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        return QImage();
+    return window.grab(QRect(0, 0, ZLook::ScreenWidth, ZLook::TitleHeight))
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+}
+
+std::unique_ptr<ZKbMainWidget> makeWindow(bool dialog)
+{
+    if (dialog)
+        return std::make_unique<MyBaseDlg>();
+    return std::make_unique<ZKbMainWidget>(3, nullptr, "file manage");
+}
 
 QPair<qint32, qint32> twoInts(const QByteArray &data)
 {
@@ -94,6 +118,54 @@ private Q_SLOTS:
         trace << QString("outer returned at level %1").arg(app->loopLevel());
         QCOMPARE(trace, QStringList({"event done", "inner returned at level 1",
                                      "outer still running", "outer returned at level 0"}));
+    }
+
+    // Loops entered by owners A (outer) and B (inner); the steps are done in one event of the
+    // inner loop. Once B's loop has returned, A's loop ends itself unless it was ended already.
+    void exitLoopOfAnOwner_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("trace");
+        const QStringList inOrder{"B returned", "A still running", "A returned"};
+        const QStringList outerEnded{"B returned", "A returned"};
+        QTest::newRow("its own loop, innermost") << QStringList{"exit B"} << inOrder;
+        QTest::newRow("the outer loop, while the inner runs")
+            << QStringList{"exit A", "exit B"} << outerEnded;
+        QTest::newRow("an owner without a loop") << QStringList{"exit C", "exit B"} << inOrder;
+        QTest::newRow("the owner destroyed") << QStringList{"delete B"} << inOrder;
+        QTest::newRow("the outer owner destroyed")
+            << QStringList{"delete A", "exit B"} << outerEnded;
+    }
+    void exitLoopOfAnOwner()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, trace);
+        QMap<QString, QObject *> owners{{"A", new QObject}, {"B", new QObject}, {"C", new QObject}};
+        QObject *a = owners["A"], *b = owners["B"];
+        QObject context; // ends the timers below with the test
+        QStringList seen;
+        QTimer::singleShot(0, &context, [&] {
+            QTimer::singleShot(0, &context, [&] {
+                for (const QString &step : steps) {
+                    const QString owner = step.section(' ', 1);
+                    if (step.startsWith("exit"))
+                        app->exit_loop(owners[owner]);
+                    else
+                        delete owners.take(owner);
+                }
+            });
+            app->enter_loop(b);
+            seen << "B returned";
+            QTimer::singleShot(0, &context, [&] {
+                seen << "A still running";
+                app->exit_loop();
+            });
+        });
+        app->enter_loop(a);
+        seen << "A returned";
+        qDeleteAll(owners);
+        QCOMPARE(seen, trace);
+        QCOMPARE(app->loopLevel(), 0);
     }
 
     void mainWidget()
@@ -178,6 +250,30 @@ private Q_SLOTS:
         QCOMPARE(widgetFilter.released, QList<int>{handsetKey});
         QCOMPARE(QSet<int>(appFilter.pressed.cbegin(), appFilter.pressed.cend()),
                  QSet<int>{handsetKey});
+    }
+
+    void appTitleShowsInTheTitleBar_data()
+    {
+        QTest::addColumn<bool>("dialog");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("main window") << false << "_File__manager_";
+        QTest::newRow("dialog") << true << "Fing  ";
+        QTest::newRow("another main window") << false << "Corvid::alpha";
+    }
+    void appTitleShowsInTheTitleBar()
+    {
+        QFETCH(bool, dialog);
+        QFETCH(QString, title);
+        const auto window = makeWindow(dialog);
+        window->setAppTitle(title);
+        const auto titled = makeWindow(dialog);
+        titled->setMainWidgetTitle(title);
+        const auto untitled = makeWindow(dialog);
+        const QImage shown = titleBar(*window);
+        QVERIFY(!shown.isNull());
+        QCOMPARE(shown, titleBar(*titled));
+        QVERIFY(shown != titleBar(*untitled));
+        QCOMPARE(window->windowTitle(), title);
     }
 
     void sideKeyIsBroadcastNotDelivered_data()

@@ -1,3 +1,4 @@
+#include "fixturetree.h"
 #include "handsetroot.h"
 #include "handsettest.h"
 #include "zconfig.h"
@@ -5,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
@@ -12,6 +14,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -29,11 +32,17 @@ QByteArray fileBytes(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-ino_t inode(const QString &path)
+struct stat fileStatus(const QString &path)
 {
     struct stat st {
     };
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : 0;
+    ::stat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+ino_t inode(const QString &path)
+{
+    return fileStatus(path).st_ino;
 }
 
 } // namespace
@@ -42,25 +51,21 @@ class TestZConfig : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_dir;
-    QString m_path;
+    FixtureTree m_tree;
+    // The handset path of the file under test, and the file it names.
+    const QString m_path = "/ezxlocal/download/appwrite/setup/test.cfg";
+    const QString m_file = m_tree.file(m_path);
 
     // The file under test, holding content; a null content means no file at all.
     QString fixture(const QByteArray &content)
     {
-        QFile::remove(m_path);
+        QFile::remove(m_file);
         if (!content.isNull())
-            writeFile(m_path, content);
+            m_tree.write(m_path, content);
         return m_path;
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        m_path = m_dir.filePath("test.cfg");
-        qputenv("EZX_ROOT", "");
-    }
 
     void readEntry_data()
     {
@@ -243,13 +248,13 @@ private Q_SLOTS:
 
     void directoryAtPath()
     {
-        const QString path = m_dir.filePath("folder.cfg");
-        QVERIFY(QDir().mkpath(path));
+        const QString path = "/folder.cfg";
+        m_tree.makeFolder(path);
         ZConfig config(path, false);
         QCOMPARE(config.readEntry("G", "K", "default"), "default");
         config.writeEntry("G", "K", "v");
         QVERIFY(!config.flush());
-        QVERIFY(QFileInfo(path).isDir());
+        QVERIFY(QFileInfo(m_tree.file(path)).isDir());
     }
 
     // A rewrite changes what it writes and keeps every other byte of the file.
@@ -317,7 +322,7 @@ private Q_SLOTS:
         for (int i = 0; i + 2 < writes.size(); i += 3)
             config.writeEntry(writes[i], writes[i + 1], writes[i + 2]);
         QVERIFY(config.flush());
-        QCOMPARE(fileBytes(m_path), after);
+        QCOMPARE(m_tree.read(m_path), after);
     }
 
     void writtenValuesReadBack()
@@ -362,14 +367,14 @@ private Q_SLOTS:
         ZConfig config(fixture("[G]\n"), false);
         config.writeEntry("G", "Name", text);
         QVERIFY(config.flush());
-        QCOMPARE(fileBytes(m_path), "[G]\n" + line);
+        QCOMPARE(m_tree.read(m_path), "[G]\n" + line);
     }
 
     // Nothing to store: the file keeps its inode (a rewrite would rename a new file over it).
     void flushWithoutChangeLeavesFile()
     {
         const QString path = fixture("[G]\nK = v\nB = 1\n");
-        const ino_t before = inode(path);
+        const ino_t before = inode(m_file);
         {
             ZConfig config(path, false);
             QVERIFY(config.flush());
@@ -377,12 +382,12 @@ private Q_SLOTS:
             config.writeEntry("G", "B", true);
             QVERIFY(config.flush());
         }
-        QCOMPARE(inode(path), before);
-        QCOMPARE(fileBytes(path), "[G]\nK = v\nB = 1\n");
+        QCOMPARE(inode(m_file), before);
+        QCOMPARE(m_tree.read(path), "[G]\nK = v\nB = 1\n");
 
         ZConfig absent(fixture(QByteArray()), false);
         QVERIFY(absent.flush());
-        QVERIFY(!QFile::exists(m_path));
+        QVERIFY(!QFile::exists(m_file));
     }
 
     void create()
@@ -391,12 +396,12 @@ private Q_SLOTS:
         {
             ZConfig config(m_path, false);
         }
-        QVERIFY(!QFile::exists(m_path));
+        QVERIFY(!QFile::exists(m_file));
         {
             ZConfig config(m_path, true);
         }
-        QVERIFY(QFile::exists(m_path));
-        QCOMPARE(fileBytes(m_path), QByteArray());
+        QVERIFY(QFile::exists(m_file));
+        QCOMPARE(m_tree.read(m_path), QByteArray());
     }
 
     // Two objects on one file: each flush stores its own writes on top of the other's.
@@ -409,23 +414,26 @@ private Q_SLOTS:
         QVERIFY(favourites.flush());
         settings.writeEntry("Font", "ListFontSize", 16);
         QVERIFY(settings.flush());
-        QCOMPARE(fileBytes(m_path), "[App]\nname0 = a\nname1 = b\n\n[Font]\nListFontSize = 16\n");
+        QCOMPARE(m_tree.read(m_path), "[App]\nname0 = a\nname1 = b\n\n[Font]\nListFontSize = 16\n");
         QCOMPARE(settings.readEntry("App", "name1"), "b");
     }
 
+    // file: a file of the program's own (given as is) or a handset path.
     void flushThatCannotCreate_data()
     {
-        QTest::addColumn<QString>("path");
-        QTest::newRow("parent is a file") << "file/test.cfg";
-        QTest::newRow("under /proc") << "/proc/self/test.cfg";
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("own");
+        QTest::newRow("parent is a file") << "/file/test.cfg" << false;
+        QTest::newRow("parent missing") << "/missing/test.cfg" << false;
+        QTest::newRow("under /proc") << "/proc/self/test.cfg" << true;
     }
     void flushThatCannotCreate()
     {
-        QFETCH(QString, path);
-        writeFile(m_dir.filePath("file"), "not a folder");
-        if (!path.startsWith('/'))
-            path = m_dir.filePath(path);
-        ZConfig config(path, false);
+        QFETCH(QString, file);
+        QFETCH(bool, own);
+        m_tree.write("/file", "not a folder");
+        const QString path = own ? file : m_tree.file(file);
+        ZConfig config(ZConfig::OwnFile{path}, false);
         config.writeEntry("G", "K", "v");
         QVERIFY(!config.flush());
         QVERIFY(!QFile::exists(path));
@@ -435,10 +443,9 @@ private Q_SLOTS:
     // A full disk, real for root too: a file size limit makes the write of the companion fail.
     void flushThatCannotWriteKeepsOldFile()
     {
-        QTemporaryDir dir;
-        const QString path = dir.filePath("kx.cfg");
+        const QString path = "/cannotwrite/kx.cfg";
         const QByteArray old = "# old\n[General]\nLng = English.lng\n";
-        writeFile(path, old);
+        m_tree.write(path, old);
         ZConfig config(path, false);
         config.writeEntry("Task", "FiltrProcList", QString(8192, QLatin1Char('!')));
 
@@ -453,23 +460,256 @@ private Q_SLOTS:
         std::signal(SIGXFSZ, oldHandler);
 
         QVERIFY(!flushed);
-        QCOMPARE(fileBytes(path), old);
-        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"kx.cfg"});
+        QCOMPARE(m_tree.read(path), old);
+        QCOMPARE(QDir(m_tree.file("/cannotwrite")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"kx.cfg"});
 
         QVERIFY(config.flush());
         QCOMPARE(ZConfig(path, false).readEntry("Task", "FiltrProcList").size(), 8192);
         QCOMPARE(ZConfig(path, false).readEntry("General", "Lng"), "English.lng");
     }
 
-    // The shipped tree serves what the programs read from it.
+    // A program's own file (found from its own path, outside the handset tree) is opened as
+    // named; nothing appears in the tree.
+    void ownFileIsNotMapped()
+    {
+        QTemporaryDir appDir;
+        const QString file = appDir.filePath("lng/English.lng");
+        QVERIFY(QDir().mkpath(appDir.filePath("lng")));
+        writeFile(file, "[Info]\nLNG = English\n");
+
+        ZConfig language(ZConfig::OwnFile{file}, false);
+        QCOMPARE(language.readEntry("Info", "LNG"), "English");
+        QVERIFY(language.writeEntry("Info", "Author", "me"));
+        QVERIFY(language.flush());
+        QCOMPARE(fileBytes(file), "[Info]\nLNG = English\nAuthor = me\n");
+        QVERIFY(!QFileInfo::exists(m_tree.file(file)));
+
+        // The same path taken as a handset path names a file in the tree, which is absent.
+        QCOMPARE(ZConfig(file, false).readEntry("Info", "LNG", "absent"), "absent");
+    }
+
+    // A handset path names the file below the handset root, mapped once.
+    void handsetPathIsMapped()
+    {
+        fixture("[General]\nLng = Russian.lng\n");
+        ZConfig settings(m_path, false);
+        QCOMPARE(settings.readEntry("General", "Lng"), "Russian.lng");
+        QVERIFY(settings.writeEntry("General", "Lng", "English.lng"));
+        QVERIFY(settings.flush());
+        QCOMPARE(m_tree.read(m_path), "[General]\nLng = English.lng\n");
+        QVERIFY(!QFileInfo::exists(m_tree.file(m_file)));
+        QCOMPARE(ZConfig(ZConfig::OwnFile{m_file}, false).readEntry("General", "Lng"),
+                 "English.lng");
+    }
+
+    // Names that a reading would not give back, or that would add lines: refused, and the file
+    // stays as it was.
+    void hostileNamesAreRefused_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("line break in a key") << "G"
+                                             << "Evil = 1\n[G]\nK";
+        QTest::newRow("carriage return in a key") << "G"
+                                                  << "K\rX";
+        QTest::newRow("line break in a group") << "G]\nK = 2\n[H"
+                                               << "K";
+        QTest::newRow("] in a group") << "A]B"
+                                      << "K";
+        QTest::newRow("= in a key") << "G"
+                                    << "K=1";
+        QTest::newRow("leading blank in a group") << " G"
+                                                  << "K";
+        QTest::newRow("trailing blank in a group") << "G "
+                                                   << "K";
+        QTest::newRow("leading blank in a key") << "G"
+                                                << " K";
+        QTest::newRow("trailing tab in a key") << "G"
+                                               << "K\t";
+        QTest::newRow("trailing no-break space in a key") << "G" << QStringLiteral(u"K\u00A0");
+        QTest::newRow("key starting with #") << "G"
+                                             << "#K";
+        QTest::newRow("key starting with ;") << "G"
+                                             << ";K";
+        QTest::newRow("key starting with [") << "G"
+                                             << "[K";
+        QTest::newRow("empty group") << ""
+                                     << "K";
+        QTest::newRow("null group") << QString() << "K";
+        QTest::newRow("empty key") << "G"
+                                   << "";
+        QTest::newRow("byte order mark before a group") << QStringLiteral(u"\uFEFFG") << "K";
+        QTest::newRow("byte order mark before a key") << "G" << QStringLiteral(u"\uFEFFK");
+        QTest::newRow("NUL in a key") << "G" << QString::fromLatin1("K\0X", 3);
+        QTest::newRow("escape sequence in a group") << "G\x1b[2J"
+                                                    << "K";
+        QTest::newRow("lone surrogate in a key") << "G" << QString(QChar(0xD800)) + "K";
+    }
+    void hostileNamesAreRefused()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        const QByteArray before = "[G]\nK = v\n";
+        fixture(before);
+        const ino_t file = inode(m_file);
+        {
+            ZConfig config(m_path, false);
+            QVERIFY(!config.writeEntry(group, key, "x"));
+            QVERIFY(!config.writeEntry(group, key, 1));
+            QVERIFY(!config.writeEntry(group, key, true));
+            QCOMPARE(config.readEntry(group, key, "default"), "default");
+            QCOMPARE(config.groupList(), QStringList{"G"});
+            QVERIFY(config.flush());
+        }
+        QCOMPARE(m_tree.read(m_path), before);
+        QCOMPARE(inode(m_file), file);
+        QCOMPARE(ZConfig(m_path, false).readEntry("G", "K"), "v");
+    }
+
+    // Names with inner blanks, other scripts and the characters that only matter elsewhere in
+    // a line read back as written, and a second save adds nothing.
+    void plainNamesRoundTrip_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("inner blanks") << "Group with  blanks"
+                                      << "key with\tblanks";
+        QTest::newRow("Cyrillic") << QStringLiteral(u"Диспетчер задач")
+                                  << QStringLiteral(u"Имя ключа");
+        QTest::newRow("Chinese") << QStringLiteral(u"任务管理器") << QStringLiteral(u"名称");
+        QTest::newRow("signs inside") << "a[b=c#;d"
+                                      << "a]b#c;d[e";
+        QTest::newRow("signs first in a group") << "#[;="
+                                                << "K";
+        QTest::newRow("inner byte order mark")
+            << QStringLiteral(u"G\uFEFF") << QStringLiteral(u"K\uFEFF");
+    }
+    void plainNamesRoundTrip()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, key);
+        fixture("[G]\nK = v\n");
+        for (int save = 0; save < 2; ++save) {
+            ZConfig config(m_path, false);
+            QVERIFY(config.writeEntry(group, key, "value"));
+            QVERIFY(config.flush());
+        }
+        const ZConfig config(m_path, false);
+        QCOMPARE(config.readEntry(group, key), "value");
+        QCOMPARE(config.readEntry("G", "K"), "v");
+        QCOMPARE(config.groupList(), (QStringList{"G", group}));
+        QCOMPARE(m_tree.read(m_path).count(key.toUtf8() + " = value"), 1);
+    }
+
+    // After each write the object reads what a fresh reading of the saved file gives, also where
+    // duplicates, nameless sections and trailing lines make the index work.
+    void writesReadAsAFreshReading()
+    {
+        fixture("[A]\nK = 1\n# tail of A\n[B\nK = nameless\n[A]\nK = 3\nL = dup\n"
+                "[C]\r\nK = 4\r\n\r\n");
+        const QStringList probes{"A", "B", "C", "D"};
+        const QStringList keys{"K", "L", "M"};
+        ZConfig config(m_path, false);
+        const QStringList writes{"A", "L", "a1", "C", "M", "c1", "A", "K", "a2",
+                                 "D", "K", "d1", "A", "M", "a3", "C", "K", "c2"};
+        for (int i = 0; i + 2 < writes.size(); i += 3) {
+            QVERIFY(config.writeEntry(writes[i], writes[i + 1], writes[i + 2]));
+            QVERIFY(config.flush());
+            const ZConfig fresh(m_path, false);
+            QCOMPARE(config.groupList(), fresh.groupList());
+            for (const QString &group : probes) {
+                for (const QString &key : keys)
+                    QCOMPARE(config.readEntry(group, key, "-"), fresh.readEntry(group, key, "-"));
+            }
+        }
+        QCOMPARE(m_tree.read(m_path), "[A]\nK = a2\nL = a1\nM = a3\n# tail of A\n[B\nK = nameless\n"
+                                      "[A]\nK = 3\nL = dup\n[C]\r\nK = c2\r\nM = c1\r\n\r\n"
+                                      "[D]\r\nK = d1\r\n");
+    }
+
+    // Two programs saving different keys of one file at once: each finds its last save still
+    // there before its next one, and both last values survive.
+    void concurrentSavesLoseNothing()
+    {
+        fixture("[Shared]\nKeep = 1\n");
+        const int saves = 300;
+        QProcess savers[2];
+        const QString keys[2] = {"First", "Second"};
+        for (int i = 0; i < 2; ++i) {
+            savers[i].setProcessChannelMode(QProcess::ForwardedErrorChannel);
+            savers[i].start(ZCONFIG_SAVER, {m_path, "Shared", keys[i], QString::number(saves)});
+            QVERIFY(savers[i].waitForStarted());
+        }
+        for (QProcess &saver : savers)
+            saver.closeWriteChannel(); // both start saving now
+        for (QProcess &saver : savers) {
+            QVERIFY(saver.waitForFinished(100000));
+            QCOMPARE(saver.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(saver.exitCode(), 0);
+        }
+        const ZConfig config(m_path, false);
+        QCOMPARE(config.readNumEntry("Shared", "First"), saves);
+        QCOMPARE(config.readNumEntry("Shared", "Second"), saves);
+        QCOMPARE(config.readNumEntry("Shared", "Keep"), 1);
+        QCOMPARE(config.groupList(), QStringList{"Shared"});
+        QCOMPARE(QDir(QFileInfo(m_file).path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"test.cfg"});
+    }
+
+    // A save keeps the permissions of the file it replaces.
+    void saveKeepsMode_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0600") << 0600;
+        QTest::newRow("0640") << 0640;
+        QTest::newRow("0664") << 0664;
+    }
+    void saveKeepsMode()
+    {
+        QFETCH(int, mode);
+        fixture("[G]\nK = v\n");
+        QVERIFY(QFile::setPermissions(m_file, QFileDevice::ReadOwner)); // any other mode first
+        QCOMPARE(::chmod(QFile::encodeName(m_file).constData(), mode_t(mode)), 0);
+        ZConfig config(m_path, false);
+        QVERIFY(config.writeEntry("G", "K", "changed"));
+        QVERIFY(config.flush());
+        QCOMPARE(int(fileStatus(m_file).st_mode & 07777), mode);
+        QCOMPARE(ZConfig(m_path, false).readEntry("G", "K"), "changed");
+    }
+
+    // Root saving another user's file leaves it that user's.
+    void rootSaveKeepsOwner()
+    {
+        if (::geteuid() != 0)
+            QSKIP("only root can save a file that belongs to another user");
+        fixture("[G]\nK = v\n");
+        const QByteArray name = QFile::encodeName(m_file);
+        const uid_t nobody = 65534;
+        QCOMPARE(::chown(name.constData(), nobody, nobody), 0);
+        QCOMPARE(::chmod(name.constData(), 0640), 0);
+        ZConfig config(m_path, false);
+        QVERIFY(config.writeEntry("G", "K", "changed"));
+        QVERIFY(config.flush());
+        const struct stat after = fileStatus(m_file);
+        QCOMPARE(after.st_uid, nobody);
+        QCOMPARE(after.st_gid, gid_t(nobody));
+        QCOMPARE(int(after.st_mode & 07777), 0640);
+        QCOMPARE(m_tree.read(m_path), "[G]\nK = changed\n");
+    }
+
+    // The shipped tree holds what the programs read from it (read in place, never written).
     void sampleHandsetTree()
     {
-        qputenv("EZX_ROOT", HANDSET_SOURCE_DIR "/data/handset");
-        const QString system = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
-        QCOMPARE(ZConfig(system, false).readEntry("SYS_SYSTEM_SET", "LanguageType"), "en-us");
-        QVERIFY(fileBytes(handsetPath(system)).contains("\nLanguageType = en-us\n"));
+        const QString sample = HANDSET_SOURCE_DIR "/data/handset";
+        const QString system = sample + "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
+        QCOMPARE(
+            ZConfig(ZConfig::OwnFile{system}, false).readEntry("SYS_SYSTEM_SET", "LanguageType"),
+            "en-us");
+        QVERIFY(fileBytes(system).contains("\nLanguageType = en-us\n"));
 
-        const ZConfig registry("/usr/data_resource/preloadapps/SysRegistry", false);
+        const ZConfig registry(
+            ZConfig::OwnFile{sample + "/usr/data_resource/preloadapps/SysRegistry"}, false);
         QStringList programs;
         for (const QString &group : registry.groupList()) {
             const QString exec = registry.readEntry(group, "Exec");
@@ -477,14 +717,17 @@ private Q_SLOTS:
             QVERIFY(!QUuid::fromString(registry.readEntry(group, "AppID")).isNull());
             QVERIFY(!registry.readEntry(group, "Name").isEmpty());
             QCOMPARE(registry.readNumEntry(group, "AppType", -1), 0);
-            QCOMPARE(registry.readEntry(group, "Directory"), "/usr/SYSqtapp/" + exec);
+            const QHash<QString, QString> elsewhere{
+                {"kvm", "/usr/SYSjava"}, {"alarmd", "/ezxlocal/download/mystuff/alarmd"}};
+            QCOMPARE(registry.readEntry(group, "Directory"),
+                     elsewhere.value(exec, "/usr/SYSqtapp/" + exec));
             for (const char *key : {"SimpleIcon", "Icon", "BigIcon"}) {
                 const QString icon = registry.readEntry(group, key);
-                QVERIFY2(icon.isEmpty() || QFileInfo(handsetPath(icon)).isFile(), qPrintable(icon));
+                QVERIFY2(icon.isEmpty() || QFileInfo(sample + icon).isFile(), qPrintable(icon));
             }
         }
-        QCOMPARE(programs, (QStringList{"kestrel", "filer", "corvid", "powermenu"}));
-        qputenv("EZX_ROOT", "");
+        QCOMPARE(programs, (QStringList{"kestrel", "filer", "corvid", "powermenu", "kvm", "phone",
+                                        "viewer", "flowplayer", "sdlgame", "alarmd"}));
     }
 };
 

@@ -1,5 +1,5 @@
 #include "handsettest.h"
-#include "keyscript.h"
+#include "keydriver.h"
 
 #include "mybasedlg.h"
 #include "zapplication.h"
@@ -7,6 +7,8 @@
 
 #include <QMetaMethod>
 #include <QTest>
+
+#include <memory>
 
 namespace
 {
@@ -60,12 +62,49 @@ public Q_SLOTS:
     }
 };
 
-QWidget *modal()
+// The program's window: its left soft key runs a dialog (one that runs a second dialog from its
+// left key, when nested), its right soft key is logged.
+class MainWindow : public ZKbMainWidget
 {
-    return QApplication::activeModalWidget();
-}
+    Q_OBJECT
+public:
+    QStringList log;
+    bool nested = false;
+
+    MainWindow()
+    {
+        setMainWidgetTitle(QStringLiteral("Main"));
+        auto *keys = new ZSoftKey(nullptr, this, this);
+        keys->setText(ZSoftKey::Left, QStringLiteral("Open"));
+        keys->setClickedSlot(ZSoftKey::Left, SLOT(openDialog()));
+        keys->setText(ZSoftKey::Right, QStringLiteral("Count"));
+        keys->setClickedSlot(ZSoftKey::Right, SLOT(count()));
+        setSoftKey(keys);
+    }
+public Q_SLOTS:
+    void openDialog()
+    {
+        std::unique_ptr<Dialog> dialog;
+        if (nested) {
+            auto *outer = new OuterDialog;
+            outer->log = &log;
+            dialog.reset(outer);
+        } else {
+            dialog = std::make_unique<Dialog>();
+        }
+        log << QStringLiteral("dialog %1").arg(dialog->exec());
+    }
+    void count() { log << QStringLiteral("count"); }
+};
+
+const int SoftLeft = Qt::Key_F4;
+const int SoftRight = Qt::Key_F5;
 
 } // namespace
+
+using KeyDriver::execWhile;
+using KeyDriver::execWithKeys;
+using KeyDriver::press;
 
 class TestMyBaseDlg : public QObject
 {
@@ -92,35 +131,60 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("key");
         QTest::addColumn<int>("result");
-        QTest::newRow("left soft key accepts") << int(Qt::Key_F4) << 1;
-        QTest::newRow("right soft key rejects") << int(Qt::Key_F5) << 0;
+        QTest::newRow("left soft key accepts") << SoftLeft << 1;
+        QTest::newRow("right soft key rejects") << SoftRight << 0;
     }
     void softKeyResult()
     {
         QFETCH(int, key);
         QFETCH(int, result);
         Dialog dlg;
-        KeyScript script({{modal, key}});
-        QCOMPARE(dlg.exec(), result);
+        const auto run = execWithKeys(&dlg, {key});
+        QVERIFY(run.closedInTime);
+        QCOMPARE(run.result, result);
         QVERIFY(!dlg.isVisible());
-        QVERIFY(script.finished());
+    }
+
+    // The window below takes the keys again once a dialog over it has closed.
+    void keysReturnToTheWindowBelow_data()
+    {
+        QTest::addColumn<bool>("nested");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("log");
+        const QString L = "SoftLeft", R = "SoftRight";
+        QTest::newRow("accepted") << false << QStringList{L, L, R}
+                                  << QStringList{"dialog 1", "count"};
+        QTest::newRow("rejected") << false << QStringList{L, R, R}
+                                  << QStringList{"dialog 0", "count"};
+        QTest::newRow("run twice")
+            << false << QStringList{L, L, L, R, R} << QStringList{"dialog 1", "dialog 0", "count"};
+        QTest::newRow("dialog run from a dialog")
+            << true << QStringList{L, L, L, R, R} << QStringList{"inner 1", "dialog 0", "count"};
+    }
+    void keysReturnToTheWindowBelow()
+    {
+        QFETCH(bool, nested);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, log);
+        MainWindow window;
+        window.nested = nested;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY2(KeyDriver::pressAll(keys), "a key went to no window");
+        QCOMPARE(window.log, log);
     }
 
     void overridingAcceptHasSavedWhenExecReturns()
     {
         SavingDialog dlg;
-        KeyScript script({{modal, Qt::Key_F4}});
-        QCOMPARE(dlg.exec(), 1);
+        QCOMPARE(execWithKeys(&dlg, {SoftLeft}).result, 1);
         QCOMPARE(dlg.saved, (QStringList{QStringLiteral("fields"), QStringLiteral("file")}));
     }
 
     void execResetsTheCode()
     {
         Dialog dlg;
-        {
-            KeyScript script({{modal, Qt::Key_F4}});
-            QCOMPARE(dlg.exec(), 1);
-        }
+        QCOMPARE(execWithKeys(&dlg, {SoftLeft}).result, 1);
         // Something other than done() ends the second run: the code is the fresh 0.
         QTimer::singleShot(0, [] { ZApplication::instance()->exit_loop(); });
         QCOMPARE(dlg.exec(), 0);
@@ -132,11 +196,14 @@ private Q_SLOTS:
         Dialog fresh;
         fresh.show();
         bool rightPressed = false;
-        QTimer::singleShot(0, [&] { fresh.done(1); });
-        KeyScript script(
-            {{[&]() -> QWidget * { return fresh.isVisible() ? nullptr : &outer; }, Qt::Key_F5}});
         connect(outer.getSoftKey(), &ZSoftKey::rightClicked, this, [&] { rightPressed = true; });
-        QCOMPARE(outer.exec(), 0);
+        const auto run = execWhile(&outer, [&] {
+            fresh.done(1);
+            QVERIFY(outer.isVisible());
+            press(SoftRight);
+        });
+        QVERIFY(run.closedInTime);
+        QCOMPARE(run.result, 0);
         QVERIFY(rightPressed);
         QVERIFY(!fresh.isVisible());
     }
@@ -146,12 +213,9 @@ private Q_SLOTS:
         QStringList log;
         OuterDialog outer;
         outer.log = &log;
-        KeyScript script(
-            {{modal, Qt::Key_F4},
-             {[&]() -> QWidget * { return outer.inner; }, Qt::Key_F4},
-             {[&]() -> QWidget * { return outer.inner ? nullptr : &outer; }, Qt::Key_F5}});
-        const int r = outer.exec();
-        log << QStringLiteral("outer %1").arg(r);
+        const auto run = execWithKeys(&outer, {SoftLeft, SoftLeft, SoftRight});
+        QVERIFY(run.closedInTime);
+        log << QStringLiteral("outer %1").arg(run.result);
         QCOMPARE(log, (QStringList{QStringLiteral("inner 1"), QStringLiteral("outer 0")}));
     }
 
@@ -162,7 +226,7 @@ private Q_SLOTS:
         ZApplication::instance()->setMainWidget(&dlg);
         int execResult = -1;
         QTimer::singleShot(0, [&] { execResult = dlg.exec(); });
-        KeyScript script({{modal, Qt::Key_F4}});
+        KeyDriver::Player keys({SoftLeft});
         QTimer watchdog;
         watchdog.setSingleShot(true);
         connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(42); });

@@ -1,5 +1,4 @@
 #include "handsettest.h"
-#include "keyscript.h"
 
 #include "zapplication.h"
 #include "zglobal.h"

@@ -4,13 +4,17 @@
 
 #include "res_icon_reader.h"
 
+#include "zglobal.h"
 #include "zkbmainwidget.h"
+#include "zlabel.h"
 #include "zlistbox.h"
 #include "zlook.h"
 #include "znavtabwidget.h"
 #include "zoptionsmenu.h"
+#include "zscrollpanel.h"
 #include "zsoftkey.h"
 
+#include <QApplication>
 #include <QPainter>
 
 namespace
@@ -56,10 +60,41 @@ ZSoftKey *softKeys(ZKbMainWidget *window, const QString &left)
     return keys;
 }
 
+// The application's default font at a point size, as the programs set their fonts.
+QFont pointFont(int points)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(points);
+    return font;
+}
+
+// A load panel as the task manager shows it beside its list: 55 pixels wide, its figures in
+// 14-point labels 55 pixels wide, centred.
+ZScrollPanel *loadPanel(QWidget *parent)
+{
+    auto *panel = new ZScrollPanel(parent, nullptr, 0, 63);
+    const struct {
+        const char *figure;
+        int x, y;
+    } figures[] = {{"312MHz", 0, 45}, {"37%", 0, 60}, {"23.5Mb", 2, 94}, {"61.2Mb", 0, 135}};
+    for (const auto &figure : figures) {
+        auto *label = new ZLabel(panel, "ZLabel", 0, 87);
+        label->setFixedWidth(55);
+        label->setFont(pointFont(14));
+        label->setAlignment(Qt::AlignHCenter);
+        label->setText(QString::fromLatin1(figure.figure));
+        panel->addChild(label, figure.x, figure.y);
+    }
+    return panel;
+}
+
 ZKbMainWidget *mainWindowPage()
 {
     ZKbMainWidget *window = screen(QStringLiteral("Task manager"));
-    auto *list = new ZListBox(QStringLiteral("%I%M"), window);
+    auto *page = new QWidget(window);
+    auto *list = new ZListBox(QStringLiteral("%I%M"), page);
+    for (const bool lit : {true, false})
+        list->setItemFont(ZListBox::RegionAll, lit, pointFont(16));
     const struct {
         const char *name;
         QColor color;
@@ -71,7 +106,11 @@ ZKbMainWidget *mainWindowPage()
     for (const auto &app : apps)
         list->insertItem(row(list, QString::fromLatin1(app.name),
                              badge(app.color, QString::fromLatin1(app.name).left(1))));
-    window->setContentWidget(list);
+    ZScrollPanel *panel = loadPanel(page);
+    window->setContentWidget(page);
+    const QRect content = ZGlobal::getContentR(false);
+    list->setGeometry(0, 0, 265, content.height());
+    panel->setGeometry(265, 0, 55, content.height());
 
     ZSoftKey *keys = softKeys(window, QStringLiteral("Menu"));
     auto *menu = new ZOptionsMenu(QRect(0, 0, 320, 240), keys);

@@ -1,38 +1,19 @@
 #include "applauncher.h"
 
+#include "confinement.h"
 #include "handsetroot.h"
+#include "registrylookup.h"
 #include "servicerecord.h"
-#include "zconfig.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QProcess>
 
 namespace
 {
-// Where the handset lists its applications, in the order they are searched.
-const char *const registries[] = {
-    "/usr/data_resource/preloadapps/SysRegistry",
-    "/ezxlocal/download/appwrite/am/InstalledDB",
-    "/mmc/mmca1/.system/java/CardRegistry",
-};
-
-// The handset path of the program registered under appId, empty when there is none.
-QString registeredProgram(const QUuid &appId)
-{
-    if (appId.isNull())
-        return QString();
-    for (const char *registry : registries) {
-        const ZConfig config(QString::fromLatin1(registry), false);
-        for (const QString &group : config.groupList()) {
-            const QString id = config.readEntry(group, QStringLiteral("AppID")).trimmed();
-            if (QUuid::fromString(id) != appId)
-                continue;
-            return config.readEntry(group, QStringLiteral("Directory")) + QLatin1Char('/') +
-                   config.readEntry(group, QStringLiteral("Exec"));
-        }
-    }
-    return QString();
-}
+// The handset's Java VM, given "-launch" and a MIDlet number.
+const char *const javaVmFolder = "/usr/SYSjava";
+const char *const javaVm = "kvm";
 
 constexpr int stopWaitMs = 2000;
 } // namespace
@@ -55,25 +36,85 @@ AppLauncher::~AppLauncher()
     }
 }
 
-void AppLauncher::launch(const QUuid &appId, const QStringList &arguments, const QString &request,
-                         const QString &subject)
+bool AppLauncher::registered(const RegistryLookup::Found &found, const QUuid &appId,
+                             const QString &request, const QString &subject)
 {
-    const QString program = registeredProgram(appId);
-    if (program.isEmpty()) {
+    if (found.found)
+        return true;
+    if (!found.tooLarge.isEmpty())
+        record.write(request, subject, QStringLiteral("registry-too-large"),
+                     found.tooLarge.first());
+    else
         record.write(request, subject, QStringLiteral("unknown-app"),
                      appId.toString(QUuid::WithBraces));
+    return false;
+}
+
+void AppLauncher::launchApp(const QUuid &appId, const QString &request, const QString &subject)
+{
+    const RegistryLookup::Found found =
+        RegistryLookup::find(appId, RegistryLookup::applicationRegistries());
+    if (!registered(found, appId, request, subject))
+        return;
+    const Registries::Entry &entry = found.entry;
+    if (entry.isJava()) {
+        const QByteArray number = RegistryLookup::midletNumber(found);
+        if (number.size() != Registries::midletNumberLength) {
+            record.write(request, subject, QStringLiteral("refused"),
+                         QStringLiteral("no MIDlet number in the record of ") + entry.group);
+            return;
+        }
+        const QString vmFolder = QString::fromLatin1(javaVmFolder);
+        start({vmFolder,
+               QString::fromLatin1(javaVm),
+               {QStringLiteral("-launch"), QString::fromLatin1(number)},
+               entry.directory.isEmpty() ? vmFolder : entry.directory},
+              request, subject);
         return;
     }
+    if (found.registry == Registries::cardRegistry()) {
+        record.write(request, subject, QStringLiteral("refused"),
+                     QStringLiteral("a card entry starts only as a Java application"));
+        return;
+    }
+    start({entry.directory, entry.exec, {}, entry.directory}, request, subject);
+}
+
+void AppLauncher::openDocument(const QUuid &appId, const QString &document, const QString &request,
+                               const QString &subject)
+{
+    const RegistryLookup::Found found = RegistryLookup::find(appId, {Registries::systemRegistry()});
+    if (!registered(found, appId, request, subject))
+        return;
+    if (found.entry.isJava()) {
+        record.write(request, subject, QStringLiteral("refused"),
+                     QStringLiteral("a Java application opens no documents"));
+        return;
+    }
+    start({found.entry.directory, found.entry.exec, {document}, found.entry.directory}, request,
+          subject);
+}
+
+void AppLauncher::start(const Command &command, const QString &request, const QString &subject)
+{
+    QString refusal = Confinement::refusesProgram(command.directory, command.exec);
+    if (refusal.isEmpty() && command.workingDirectory != command.directory)
+        refusal = Confinement::refusesFolder(command.workingDirectory);
+    if (!refusal.isEmpty()) {
+        record.write(request, subject, QStringLiteral("refused"), refusal);
+        return;
+    }
+    const QString program = QDir::cleanPath(command.directory + QLatin1Char('/') + command.exec);
     const QFileInfo file(handsetPath(program));
-    if (!program.startsWith(QLatin1Char('/')) || !file.isFile() || !file.isExecutable()) {
+    if (!file.isFile() || !file.isExecutable()) {
         record.write(request, subject, QStringLiteral("missing-program"), program);
         return;
     }
 
     auto *child = new QProcess(this);
-    child->setProgram(file.absoluteFilePath());
-    child->setArguments(arguments);
-    child->setWorkingDirectory(file.absolutePath());
+    child->setProgram(handsetPath(program));
+    child->setArguments(command.arguments);
+    child->setWorkingDirectory(handsetPath(QDir::cleanPath(command.workingDirectory)));
     child->setStandardInputFile(QProcess::nullDevice());
     child->setProcessChannelMode(QProcess::ForwardedChannels);
     child->start();

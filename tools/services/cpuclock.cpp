@@ -24,7 +24,7 @@ QByteArray readHostFile(const char *path)
 
 CpuClock::CpuClock(QObject *parent) : QObject(parent)
 {
-    if (qEnvironmentVariable("EZX_ROOT").isEmpty())
+    if (!isSimulatedHandset())
         return;
     connect(&timer, &QTimer::timeout, this, &CpuClock::update);
     timer.start(updateMs);

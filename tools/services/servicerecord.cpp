@@ -1,22 +1,11 @@
 #include "servicerecord.h"
 
 #include "handsetroot.h"
+#include "recordtext.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QStringList>
-
-namespace
-{
-QString oneLineField(QString field)
-{
-    for (QChar &c : field) {
-        if (c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r'))
-            c = QLatin1Char(' ');
-    }
-    return field;
-}
-} // namespace
 
 ServiceRecord::ServiceRecord(const QString &handsetFile) : file(handsetPath(handsetFile))
 {
@@ -35,7 +24,7 @@ void ServiceRecord::write(const QString &request, const QString &subject, const 
     if (!detail.isEmpty())
         fields << detail;
     for (QString &field : fields)
-        field = oneLineField(field);
-    file.write(fields.join(QLatin1Char('\t')).toUtf8() + '\n');
+        field = recordField(field, maxRecordFieldChars);
+    file.write(cappedLine(fields.join(QLatin1Char('\t')), maxRecordLineBytes) + '\n');
     file.flush();
 }

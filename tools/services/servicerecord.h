@@ -10,7 +10,10 @@
 //   launchApp4NoLockCheck  {uuid}  started  /usr/SYSqtapp/filer/filer pid 4242
 //   openDocument(QString,QString)  /mmc/mmca1/a.xyz  no-application  xyz
 //   exit  /usr/SYSqtapp/filer/filer  status 0  pid 4242
-// Tabs and line breaks inside a field become blanks, so a request cannot forge lines.
+// Requests come from anyone on the bus, so a field cannot forge lines or what a terminal
+// shows: every control, format and separator character in it becomes a blank (recordField), a
+// field keeps at most maxRecordFieldChars characters and a line at most maxRecordLineBytes
+// bytes (recordtext.h).
 class ServiceRecord
 {
 public:

@@ -1,8 +1,11 @@
 #include "services.h"
 
 #include "channels.h"
+#include "confinement.h"
+#include "registrylookup.h"
 #include "zconfig.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace
@@ -20,6 +23,8 @@ QString text(const QCString &bytes)
 // The AppID that the document table registers for a file of this path and MIME type.
 QUuid documentApplication(const QString &path, const QString &mimeType)
 {
+    if (!RegistryLookup::withinCap(QString::fromLatin1(documentTypes)))
+        return QUuid();
     const ZConfig table(QString::fromLatin1(documentTypes), false);
     QString id;
     if (!mimeType.isEmpty())
@@ -102,7 +107,7 @@ void HandsetServices::launchApp(const QByteArray &data)
         return;
     }
     const QString id = appId->toString(QUuid::WithBraces);
-    launcher.launch(*appId, QStringList(), text(launchRequest), id);
+    launcher.launchApp(*appId, text(launchRequest), id);
 }
 
 void HandsetServices::openDocument(const QByteArray &data)
@@ -122,11 +127,17 @@ void HandsetServices::openDocument(const QByteArray &data)
                      QStringLiteral("not an absolute path"));
         return;
     }
-    const QUuid appId = documentApplication(path, mimeType);
+    const QString cleaned = QDir::cleanPath(path);
+    const QString refusal = Confinement::refusesDocument(cleaned);
+    if (!refusal.isEmpty()) {
+        record.write(request, path, QStringLiteral("rejected"), refusal);
+        return;
+    }
+    const QUuid appId = documentApplication(cleaned, mimeType);
     if (appId.isNull()) {
-        const QString type = mimeType.isEmpty() ? QFileInfo(path).suffix() : mimeType;
+        const QString type = mimeType.isEmpty() ? QFileInfo(cleaned).suffix() : mimeType;
         record.write(request, path, QStringLiteral("no-application"), type);
         return;
     }
-    launcher.launch(appId, QStringList{path}, request, path);
+    launcher.openDocument(appId, cleaned, request, path);
 }

@@ -9,11 +9,13 @@
 // - "EZX/System" "ReturnToIdle(int)" asks every application to go back to idle: the services
 //   send "returnToIdle(int)" with the same number to each "EZX/Application/" channel;
 // - "/AM/Launcher" "launchApp4NoLockCheck" with a QUuid starts the application registered under
-//   that AppID;
+//   that AppID (see AppLauncher::launchApp);
 // - "/AM/Launcher" "openDocument(QString,QString)" opens the file with the application that the
 //   document table "/usr/data_resource/preloadapps/DocumentTypes" names for its type: the
 //   AppID under the MIME type in the group [MimeTypes], otherwise under the file's suffix
-//   (lower case, without the dot) in [Suffixes]. The file's handset path is its one argument.
+//   (lower case, without the dot) in [Suffixes]; the AppID must be one of the system
+//   registry. The file's handset path, cleaned, is its one argument; it must lie inside the
+//   handset tree.
 // - "HANDSET/Services" "sync(QString)" only writes its text to the record: whoever sees that
 //   line knows every request sent before it has been handled.
 // Every request and its outcome goes to the record "/var/log/handset-services.log".

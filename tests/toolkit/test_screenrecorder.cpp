@@ -1,12 +1,8 @@
-#include "handsetkeys.h"
 #include "handsettest.h"
-#include "keyscript.h"
 
+#include "screenrecorder.h"
 #include "zapplication.h"
 #include "zkbmainwidget.h"
-#include "zlistbox.h"
-#include "zscreenshots.h"
-#include "zsoftkey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -35,27 +31,18 @@ int brightTitlePixels(const QImage &image)
     return bright;
 }
 
-class Clicks : public QObject
-{
-    Q_OBJECT
-public:
-    int right = 0;
-public Q_SLOTS:
-    void onRight() { ++right; }
-};
-
 } // namespace
 
-class TestScreenshots : public QObject
+class TestScreenRecorder : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
     void savesEachDistinctFrame()
     {
         QTemporaryDir dir;
-        std::unique_ptr<ZScreenshots> shots(
-            new ZScreenshots(app(), dir.path(), QStringLiteral("lbl"), {}, false));
-        QSignalSpy saved(shots.get(), &ZScreenshots::saved);
+        std::unique_ptr<ScreenRecorder> shots(
+            new ScreenRecorder(app(), dir.path(), QStringLiteral("lbl")));
+        QSignalSpy saved(shots.get(), &ScreenRecorder::saved);
         ZKbMainWidget window(3, nullptr, "ZMainWidget");
         window.setMainWidgetTitle(QStringLiteral("Task Manager"));
         window.show();
@@ -105,48 +92,9 @@ private Q_SLOTS:
         QWidget w;
         w.setWindowTitle(title);
         w.setObjectName(objectName);
-        QCOMPARE(ZScreenshots::screenName(&w), expected);
-    }
-
-    void keyNames_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("qtKey");
-        QTest::newRow("soft left") << "SoftLeft" << int(Qt::Key_F4);
-        QTest::newRow("soft right") << "SoftRight" << int(Qt::Key_F5);
-        QTest::newRow("side") << "Side" << int(Qt::Key_F12);
-        QTest::newRow("red") << "Red" << int(Qt::Key_F2);
-        QTest::newRow("return") << "Return" << int(Qt::Key_Return);
-        QTest::newRow("digit") << "7" << int(Qt::Key_7);
-        QTest::newRow("unknown") << "Jump" << 0;
-    }
-    void keyNames()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, qtKey);
-        QCOMPARE(HandsetKey::qtKeyForName(name), qtKey);
-    }
-
-    void playsKeysIntoTheFocusWidget()
-    {
-        ZKbMainWidget window;
-        auto *list = new ZListBox(QStringLiteral("%M"), &window);
-        for (int i = 0; i < 3; ++i) {
-            auto *row = new ZListBoxItem(list);
-            row->appendSubItem(0, QString::number(i));
-            list->insertItem(row);
-        }
-        window.setContentWidget(list);
-        Clicks clicks;
-        auto *keys = new ZSoftKey(nullptr, &window, &clicks);
-        keys->setClickedSlot(ZSoftKey::Right, SLOT(onRight()));
-        std::unique_ptr<ZScreenshots> player(new ZScreenshots(
-            app(), QString(), QString(), {"Down", "Down", "Jump", "SoftRight"}, false));
-        window.show();
-        QTRY_COMPARE(clicks.right, 1);
-        QCOMPARE(list->currentItem(), 2);
+        QCOMPARE(ScreenRecorder::screenName(&w), expected);
     }
 };
 
-HANDSET_TEST_MAIN(ZApplication, TestScreenshots)
-#include "test_screenshots.moc"
+HANDSET_TEST_MAIN(ZApplication, TestScreenRecorder)
+#include "test_screenrecorder.moc"

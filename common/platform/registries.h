@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+// The handset's application registries: where the handset keeps them, and their INI view.
+// Every path here is a handset path (see handsetPath).
+namespace Registries
+{
+// The registry of the applications that come with the handset.
+QString systemRegistry();
+// The database of downloaded applications; MIDlets in phone memory are also records of it.
+QString installedDB();
+// The registry of the Java applications stored on the memory card.
+QString cardRegistry();
+
+// The phone's MIDlet index, as the Java manager opens it.
+QString phoneIndex();
+// The same index, as the task manager opens it.
+QString phoneIndexOfTaskManager();
+// The card's Java storage folder, named by the card id, and its MIDlet index there.
+QString cardJavaFolder(const QString &cardId);
+QString cardIndex(const QString &cardId);
+// The task manager takes the card index from "JAMInfo/index" in the first folder here whose
+// name contains "java_".
+QString cardSystemFolder();
+
+// AppType of a Java application (a MIDlet suite run in the Java VM).
+constexpr int javaAppType = 1;
+// A MIDlet number, the key of a MIDlet suite, has this many characters.
+constexpr int midletNumberLength = 5;
+
+// One group of a registry: one application, with the keys the programs read (empty when
+// absent; appType 0 when absent or not a number).
+struct Entry {
+    QString group;
+    QString name;
+    QString appId;
+    QString exec;
+    int appType = 0;
+    QString simpleIcon;
+    QString icon;
+    QString bigIcon;
+    QString directory;
+
+    bool isJava() const { return appType == javaAppType; }
+};
+
+// Every group of a registry file, in file order, through ZConfig. A missing file gives none.
+QList<Entry> readEntries(const QString &registryFile);
+
+// An icon value containing ".g" or ".k" names an icon of the handset's theme; any other value
+// is an image file.
+bool isThemeIconName(const QString &iconValue);
+} // namespace Registries

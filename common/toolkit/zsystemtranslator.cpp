@@ -1,0 +1,53 @@
+#include "zsystemtranslator.h"
+
+#include "zconfig.h"
+
+#include <cstring>
+
+namespace
+{
+
+const char systemConfig[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
+
+struct Text {
+    const char *id;
+    // English, Russian, Ukrainian, Chinese, in UTF-8.
+    const char *texts[4];
+};
+
+const Text texts[] = {
+    {"TXT_RID_SOFTKEY_OPTIONS", {"Options", "Опции", "Опції", "选项"}},
+    {"TXT_RID_SOFTKEY_SELECT", {"Select", "Выбрать", "Вибрати", "选择"}},
+    {"TXT_RID_SOFTKEY_BACK", {"Back", "Назад", "Назад", "返回"}},
+};
+
+ZSystemTranslator::Language languageOf(const QString &code)
+{
+    if (code == QLatin1String("ru"))
+        return ZSystemTranslator::Russian;
+    if (code == QLatin1String("uk"))
+        return ZSystemTranslator::Ukrainian;
+    if (code == QLatin1String("cn"))
+        return ZSystemTranslator::Chinese;
+    return ZSystemTranslator::English;
+}
+
+} // namespace
+
+ZSystemTranslator::ZSystemTranslator(QObject *parent)
+    : QTranslator(parent), lang(languageOf(ZConfig(QLatin1String(systemConfig), false)
+                                               .readEntry(QStringLiteral("SYS_SYSTEM_SET"),
+                                                          QStringLiteral("LanguageType"))))
+{
+}
+
+QString ZSystemTranslator::translate(const char *, const char *sourceText, const char *, int) const
+{
+    if (!sourceText)
+        return QString();
+    for (const Text &text : texts) {
+        if (std::strcmp(text.id, sourceText) == 0)
+            return QString::fromUtf8(text.texts[lang]);
+    }
+    return QString();
+}

@@ -1,0 +1,32 @@
+#include "trace.h"
+
+#include <QDebug>
+
+#include <cstdio>
+
+namespace
+{
+const char separatorLine[] =
+    "====================================================================\n";
+static_assert(sizeof(separatorLine) == 68 + 2, "a separator is 68 characters and a line end");
+} // namespace
+
+void traceLine(const QString &message, bool separatorBefore, bool separatorAfter)
+{
+    if (separatorBefore)
+        std::fputs(separatorLine, stdout);
+    if (!message.isNull()) {
+        const QByteArray text = message.toLatin1();
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+        std::fputc('\n', stdout);
+    }
+    if (separatorAfter)
+        std::fputs(separatorLine, stdout);
+    // Traces interleave with the debug lines on a terminal and survive a crash right after.
+    std::fflush(stdout);
+}
+
+void debugTrace(const QString &message)
+{
+    qDebug().noquote() << message;
+}

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+// The task manager's progress lines on standard output, each in Latin-1 with a line end. With
+// separatorBefore or separatorAfter a line of 68 "=" frames the message; a null message writes
+// only the separators, an empty one an empty line.
+void traceLine(const QString &message, bool separatorBefore = false, bool separatorAfter = false);
+
+// One line on the platform's debug output (standard error).
+void debugTrace(const QString &message);

@@ -1,0 +1,138 @@
+#include "zlanguage.h"
+
+#include "trace.h"
+#include "zcombobox.h"
+#include "zconfig.h"
+
+#include <QDirIterator>
+#include <QFileInfo>
+
+const ZLanguage::Text ZLanguage::texts[40] = {
+    {"Menu", "SHOW", &ZLanguage::show},
+    {"Menu", "QUIT", &ZLanguage::quit},
+    {"Menu", "KILL", &ZLanguage::kill},
+    {"Menu", "INFO", &ZLanguage::info},
+    {"Menu", "SETTING", &ZLanguage::setting},
+    {"Menu", "ABOUT", &ZLanguage::about},
+    {"Menu", "EXIT", &ZLanguage::exit},
+    {"Menu", "ADD", &ZLanguage::add},
+    {"Menu", "DEL", &ZLanguage::del},
+    {"Menu", "REN", &ZLanguage::ren},
+    {"SoftKey", "OK", &ZLanguage::ok},
+    {"SoftKey", "MENU", &ZLanguage::menu},
+    {"SoftKey", "CANCEL", &ZLanguage::cancel},
+    {"SoftKey", "SEL", &ZLanguage::sel},
+    {"Interface", "MINIALL", &ZLanguage::miniAll},
+    {"Interface", "FLOWPLAYER", &ZLanguage::flowplayer},
+    {"Interface", "PRIORITY", &ZLanguage::priority},
+    {"Title", "DLG_ABOUT", &ZLanguage::dlgAbout},
+    {"Title", "DLG_SETTING", &ZLanguage::dlgSetting},
+    {"Title", "DLG_PROCINFO", &ZLanguage::dlgProcInfo},
+    {"Title", "DLG_ADD", &ZLanguage::dlgAdd},
+    {"Title", "DLG_REN", &ZLanguage::dlgRen},
+    {"SettingDlg", "PROCFILTER", &ZLanguage::procFilter},
+    {"SettingDlg", "JAVAICON", &ZLanguage::javaIcon},
+    {"SettingDlg", "NATIVICON", &ZLanguage::nativIcon},
+    {"SettingDlg", "TASKNOWIN", &ZLanguage::taskNoWin},
+    {"SettingDlg", "SENDREASEPHONE", &ZLanguage::sendReasePhone},
+    {"SettingDlg", "SENDTOIDLE", &ZLanguage::sendToIdle},
+    {"SettingDlg", "RUNICON", &ZLanguage::runIcon},
+    {"SettingDlg", "LANG", &ZLanguage::lang},
+    {"SettingDlg", "LISTFONTSIZE", &ZLanguage::listFontSize},
+    {"SettingDlg", "PANELFONTSIZE", &ZLanguage::panelFontSize},
+    {"SettingDlg", "SHOWINFOGREEN", &ZLanguage::showInfoGreen},
+    {"SettingDlg", "KILLC", &ZLanguage::killC},
+    {"SettingDlg", "TIMEINCAPTION", &ZLanguage::timeInCaption},
+    {"SettingDlg", "USEUSERCOLOR", &ZLanguage::useUserColor},
+    {"SettingDlg", "COLOR", &ZLanguage::color},
+    {"ProcInfo", "THREADS", &ZLanguage::threads},
+    {"ProcInfo", "RUNUSER", &ZLanguage::runUser},
+    {"ProcInfo", "LOADLIB", &ZLanguage::loadLib},
+};
+
+namespace
+{
+
+QString fileOfHandsetLanguage()
+{
+    const ZConfig system(QString::fromLatin1(ZLanguage::systemConfig), false);
+    const QString language = system.readEntry(QStringLiteral("SYS_SYSTEM_SET"),
+                                              QStringLiteral("LanguageType"), QStringLiteral("ru"));
+    if (language == QLatin1String("ru"))
+        return QStringLiteral("Russian.lng");
+    if (language == QLatin1String("uk"))
+        return QStringLiteral("Ukrainian.lng");
+    if (language == QLatin1String("cn"))
+        return QStringLiteral("Chinese.lng");
+    return QStringLiteral("English.lng");
+}
+
+} // namespace
+
+void ZLanguage::loadLngFile(const QString &fileName)
+{
+    const QString name = fileName.isEmpty() ? fileOfHandsetLanguage() : fileName;
+    const QString path = lngFolder() + QLatin1Char('/') + name;
+    traceLine(QLatin1String("loadLngFile: fname->") + path);
+    lngFile = name;
+    // A language file is the program's own, never a file of the handset tree.
+    const ZConfig file(ZConfig::OwnFile{path}, false);
+    for (const Text &t : texts) {
+        const QString key = QLatin1String(t.key);
+        this->*t.member = file.readEntry(QLatin1String(t.group), key, key);
+    }
+    traceLine(QStringLiteral("loadLngFile: end"));
+}
+
+bool ZLanguage::lngFiles(QStringList *names) const
+{
+    const QFileInfo folder(lngFolder());
+    if (!folder.isDir() || !folder.isReadable())
+        return false;
+    QDirIterator entries(folder.filePath(),
+                         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString name = entries.nextFileInfo().fileName();
+        if (name.contains(QLatin1String(".lng")))
+            names->append(name);
+    }
+    return true;
+}
+
+QString ZLanguage::displayName(const QString &fileName) const
+{
+    const ZConfig file(ZConfig::OwnFile{lngFolder() + QLatin1Char('/') + fileName}, false);
+    return file.readEntry(QStringLiteral("Info"), QStringLiteral("LNG"), QStringLiteral("-"));
+}
+
+void ZLanguage::getLngList(ZComboBox *box, const QString &currentFile) const
+{
+    traceLine(QStringLiteral("getLngList"));
+    QStringList names;
+    if (!lngFiles(&names))
+        traceLine(QStringLiteral("getLngList: Can't open SD Card"), true, true);
+    for (int position = 0; position < names.size(); ++position) {
+        traceLine(QLatin1String("getLngList: LNG->") + names[position]);
+        box->insertItem(displayName(names[position]), position);
+        if (names[position] == currentFile)
+            box->setCurrentItem(position);
+    }
+    traceLine(QStringLiteral("getLngList: end"));
+}
+
+QString ZLanguage::getLngFileNam(const QString &wanted) const
+{
+    traceLine(QStringLiteral("getLngFileNam"));
+    QStringList names;
+    if (!lngFiles(&names))
+        traceLine(QStringLiteral("getLngFileNam: Can't open the language folder"), true, true);
+    for (const QString &name : names) {
+        traceLine(QLatin1String("getLngFileNam: LNG->") + name);
+        if (displayName(name) == wanted) {
+            traceLine(QLatin1String("getLngFileNam: ") + name);
+            return name;
+        }
+    }
+    traceLine(QStringLiteral("getLngFileNam: end"));
+    return QString();
+}

@@ -1,0 +1,150 @@
+#include "loadmonitor.h"
+
+#include "handsetroot.h"
+
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace
+{
+
+// The start of a small kernel file as text; false when it cannot be read.
+bool readStart(const char *handsetFile, QByteArray *start)
+{
+    QFile file(handsetPath(QLatin1String(handsetFile)));
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *start = file.read(255);
+    return true;
+}
+
+// The share of a full bar, in whole pixels; a part outside 0 to whole gives an empty or a full
+// bar.
+int barPixels(qint64 part, qint64 whole)
+{
+    if (whole <= 0)
+        return 0;
+    const double full = LoadPanel::memoryBarWidth;
+    return int(qBound(0.0, full / double(whole) * double(part), full));
+}
+
+QString megabytes(qint64 kB)
+{
+    return QString::number(double(kB) / 1024.0, 'f', 1) + QLatin1String("Mb");
+}
+
+// The number of a "/proc/meminfo" line once its key and unit are taken out; 0 when the rest
+// is no number.
+qint64 meminfoValue(QString line, const QString &key)
+{
+    line.replace(key, QLatin1String(" "));
+    line.replace(QLatin1String("kB"), QLatin1String(" "));
+    return line.trimmed().toLongLong();
+}
+
+} // namespace
+
+int CpuLoadSampler::readCpuLoad()
+{
+    QByteArray start;
+    if (!readStart("/proc/stat", &start))
+        return -1;
+    unsigned long long user = 0, nice = 0, system = 0, idle = 0;
+    if (std::sscanf(start.constData(), "cpu %llu %llu %llu %llu", &user, &nice, &system, &idle) < 4)
+        return -1;
+    const quint64 busy = user + nice + system;
+    const quint64 total = busy + idle;
+    if (busy < prevBusy || total < prevTotal)
+        prevBusy = prevTotal = 0;
+    const quint64 dBusy = busy - prevBusy;
+    const quint64 dTotal = total - prevTotal;
+    prevBusy = busy;
+    prevTotal = total;
+    if (dTotal == 0)
+        return 0;
+    const double load = double(dBusy) * 100.0 / double(dTotal);
+    return int(qMin(load, 100.0));
+}
+
+int readCpuClock()
+{
+    QByteArray start;
+    if (!readStart("/sys/mpm/op", &start))
+        return -1;
+    unsigned int mhz = 0;
+    if (std::sscanf(start.constData(), "%u", &mhz) < 1)
+        return -1;
+    return int(mhz);
+}
+
+MemInfo readMemInfo()
+{
+    MemInfo m;
+    QFile file(handsetPath(QStringLiteral("/proc/meminfo")));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return m;
+    const struct {
+        QString key;
+        qint64 MemInfo::*value;
+    } keys[] = {{QStringLiteral("MemFree:"), &MemInfo::memFree},
+                {QStringLiteral("Cached:"), &MemInfo::cached},
+                {QStringLiteral("MemTotal:"), &MemInfo::memTotal},
+                {QStringLiteral("SwapFree:"), &MemInfo::swapFree},
+                {QStringLiteral("SwapTotal:"), &MemInfo::swapTotal}};
+    QTextStream in(&file);
+    QString line;
+    while (in.readLineInto(&line)) {
+        for (const auto &k : keys) {
+            if (m.*k.value == 0 && line.contains(k.key)) {
+                m.*k.value = meminfoValue(line, k.key);
+                break;
+            }
+        }
+    }
+    return m;
+}
+
+QString clockText(int mhz)
+{
+    return QString::number(mhz) + QLatin1String("MHz");
+}
+
+QString cpuLoadText(int load)
+{
+    return QString::number(load) + QLatin1Char('%');
+}
+
+int cpuCoverHeight(int load)
+{
+    return LoadPanel::cpuBarHeight - int(load * 0.38);
+}
+
+QString freeMemoryText(const MemInfo &m)
+{
+    return megabytes(m.memFree + m.cached);
+}
+
+int memoryBarWidth(const MemInfo &m)
+{
+    return barPixels(m.memTotal - m.memFree - m.cached, m.memTotal);
+}
+
+QString freeSwapText(const MemInfo &m)
+{
+    return megabytes(m.swapFree);
+}
+
+int swapBarWidth(const MemInfo &m)
+{
+    return barPixels(m.swapFree, m.swapTotal);
+}
+
+QString captionText(const QTime &time)
+{
+    // One pass: replacing one by one would read the minute's digits as part of "%3".
+    return QStringLiteral("Kestrel [%1:%3%2]")
+        .arg(QString::number(time.hour()), QString::number(time.minute()),
+             time.minute() < 10 ? QStringLiteral("0") : QString());
+}

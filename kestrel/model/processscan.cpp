@@ -1,0 +1,189 @@
+#include "processscan.h"
+
+#include "channels.h"
+#include "handsetroot.h"
+#include "taskitem.h"
+#include "trace.h"
+#include "zlanguage.h"
+#include "zlistbox.h"
+#include "zsettings.h"
+
+#include <QFile>
+#include <QHash>
+#include <QPixmap>
+
+#include <climits>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace
+{
+
+const int cmdlineBytes = 1023;
+
+QString procFile(int pid, const char *name)
+{
+    return handsetPath(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
+}
+
+// The process id a "/proc" entry names: the value of its leading digits; 0 when it does not
+// begin with one or the number is no process id the kernel could give.
+int pidOfEntry(const char *name)
+{
+    qint64 pid = 0;
+    for (const char *c = name; *c >= '0' && *c <= '9'; ++c) {
+        pid = pid * 10 + (*c - '0');
+        if (pid > INT_MAX)
+            return 0;
+    }
+    return int(pid);
+}
+
+// The row icons of one scan, each file loaded once.
+class RowIcons
+{
+public:
+    explicit RowIcons(const QString &appDir) : appDir(appDir) {}
+    QPixmap get(const char *path)
+    {
+        auto it = loaded.find(path);
+        if (it == loaded.end())
+            it = loaded.insert(path, QPixmap(appDir + QLatin1String(path)));
+        return *it;
+    }
+
+private:
+    QString appDir;
+    QHash<const char *, QPixmap> loaded;
+};
+
+struct RowKind {
+    TaskItem::Kind kind;
+    const char *icon;
+    int position; // -1 appends
+};
+
+const RowKind flowplayerRow{TaskItem::FlowplayerTask, "/img/menu.png", 0};
+const RowKind javaRow{TaskItem::JavaTask, "/img/java.png", 1};
+const RowKind applicationRow{TaskItem::NativeTask, "/img/app.png", -1};
+const RowKind windowlessRow{TaskItem::NativeTask, "/img/sh.png", -1};
+
+void addRow(ZListBox &list, RowIcons &icons, const RowKind &row, int pid, const QString &text)
+{
+    auto *item = new TaskItem(&list);
+    item->kind = row.kind;
+    item->pid = pid;
+    item->setPixmap(0, icons.get(row.icon));
+    item->appendSubItem(1, text);
+    list.insertItem(item, row.position, true);
+}
+
+} // namespace
+
+QString readCmdline(int pid)
+{
+    const int fd =
+        ::open(QFile::encodeName(procFile(pid, "cmdline")).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return QString();
+    char bytes[cmdlineBytes];
+    const ssize_t n = ::read(fd, bytes, sizeof bytes);
+    ::close(fd);
+    if (n <= 0)
+        return QString();
+    qsizetype length = n;
+    if (bytes[length - 1] == '\n')
+        --length;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (uchar(bytes[i]) <= 0x1f)
+            bytes[i] = ' ';
+    }
+    if (length == 0)
+        return QString();
+    return QString::fromLatin1(bytes, length);
+}
+
+QString shortProcName(const QString &cmdline)
+{
+    const QString firstWord = cmdline.left(cmdline.indexOf(QLatin1Char(' ')));
+    return firstWord.mid(firstWord.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool isProcVisible(const QString &name, const ZSettings &settings)
+{
+    if (settings.filtrProc)
+        return !settings.filtrProcList.contains(QLatin1Char('!') + name + QLatin1Char('!'));
+    return !name.contains(QLatin1String("Kestrel"));
+}
+
+bool isUserProgramPath(const QString &cmdline)
+{
+    return cmdline.contains(QLatin1String("/.Programs/")) ||
+           cmdline.contains(QLatin1String("/download/mystuff/"));
+}
+
+bool listHasPid(const ZListBox &list, int pid)
+{
+    for (int i = 0; i < list.count(); ++i) {
+        const auto *row = dynamic_cast<const TaskItem *>(list.item(i));
+        if (row && row->pid == pid)
+            return true;
+    }
+    return false;
+}
+
+bool procHasCmdline(int pid)
+{
+    QFile file(procFile(pid, "cmdline"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return false;
+    QByteArray line = file.readLine();
+    if (line.endsWith('\n'))
+        line.chop(1);
+    return !line.isEmpty();
+}
+
+int scanProcesses(ZListBox &list, const ZSettings &settings, const ZLanguage &language)
+{
+    traceLine(QStringLiteral("Get runing proc"));
+    list.clear();
+    int phonePid = 0;
+    DIR *proc = ::opendir(QFile::encodeName(handsetPath(QStringLiteral("/proc"))).constData());
+    if (!proc) {
+        traceLine(QStringLiteral("Can't open /proc"), true, true);
+        return phonePid;
+    }
+    RowIcons icons(settings.appDir);
+    const int ownPid = int(::getpid());
+    while (const dirent *entry = ::readdir(proc)) {
+        const int pid = pidOfEntry(entry->d_name);
+        if (pid <= 0 || pid == ownPid)
+            continue;
+        if (QCopChannel::isRegistered(Channel::application(pid))) {
+            const QString cmd = readCmdline(pid);
+            if (cmd.isNull())
+                continue;
+            if (phonePid == 0 && cmd.contains(QLatin1String("SYSqtapp/phone/phone"))) {
+                phonePid = pid;
+                traceLine(QStringLiteral("pidPhone=%1").arg(pid), true, true);
+            }
+            const QString name = shortProcName(cmd);
+            if (!isProcVisible(name, settings))
+                continue;
+            if (name.contains(QLatin1String("flowplayer")))
+                addRow(list, icons, flowplayerRow, pid, language.flowplayer);
+            else if (name.contains(QLatin1String("kvm")))
+                addRow(list, icons, javaRow, pid, cmd);
+            else
+                addRow(list, icons, applicationRow, pid, name);
+        } else if (settings.showAppNoWindow) {
+            const QString cmd = readCmdline(pid);
+            if (!cmd.isNull() && isUserProgramPath(cmd) && !listHasPid(list, pid))
+                addRow(list, icons, windowlessRow, pid, shortProcName(cmd));
+        }
+    }
+    ::closedir(proc);
+    traceLine(QStringLiteral("Get runing proc: End"));
+    return phonePid;
+}

@@ -1,0 +1,179 @@
+// Under a desktop window manager every window of a program sits, undecorated, over the
+// handset's screen. Runs on a virtual X server of its own, with a window manager from Debian
+// started on it.
+#include "handsettest.h"
+
+#include "mybasedlg.h"
+#include "zapplication.h"
+#include "zkbmainwidget.h"
+#include "zlistbox.h"
+#include "zmessagedlg.h"
+#include "zoptionsmenu.h"
+#include "zpopup.h"
+#include "zsoftkey.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+namespace
+{
+
+// What an X client tool prints about a window.
+QString xTool(const QString &program, const QStringList &arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000) || tool.exitCode() != 0)
+        return QString();
+    return QString::fromLocal8Bit(tool.readAllStandardOutput());
+}
+
+int field(const QString &text, const QString &label)
+{
+    const QRegularExpression pattern(QRegularExpression::escape(label) +
+                                     QStringLiteral(":\\s*(-?\\d+)"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    return match.hasMatch() ? match.captured(1).toInt() : -9999;
+}
+
+// Where the X server shows the window's own area, as xwininfo reads it.
+QRect placeOnScreen(const QWidget *window)
+{
+    const QString info = xTool(QStringLiteral("xwininfo"),
+                               {QStringLiteral("-id"), QString::number(window->winId())});
+    return QRect(field(info, QStringLiteral("Absolute upper-left X")),
+                 field(info, QStringLiteral("Absolute upper-left Y")),
+                 field(info, QStringLiteral("Width")), field(info, QStringLiteral("Height")));
+}
+
+// The border the window manager draws around the window (left, right, top, bottom), as it
+// announces it on the window; empty until it has.
+QString frameOf(const QWidget *window)
+{
+    const QString extents =
+        xTool(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window->winId()),
+                                        QStringLiteral("_NET_FRAME_EXTENTS")});
+    const int equals = int(extents.indexOf(QLatin1Char('=')));
+    return equals < 0 ? QString() : extents.mid(equals + 1).trimmed();
+}
+
+// The handset's 320 by 240 screen in the middle of the desktop.
+QRect handsetScreen()
+{
+    const QRect desktop = QGuiApplication::primaryScreen()->geometry();
+    return QRect(desktop.left() + (desktop.width() - 320) / 2,
+                 desktop.top() + (desktop.height() - 240) / 2, 320, 240);
+}
+
+ZKbMainWidget *mainWindow()
+{
+    auto *window = new ZKbMainWidget(3, nullptr, "ZMainWidget");
+    window->setMainWidgetTitle(QStringLiteral("Files"));
+    auto *list = new ZListBox(QStringLiteral("%M"), window);
+    auto *row = new ZListBoxItem(list);
+    row->appendSubItem(0, QStringLiteral("notes.txt"));
+    list->insertItem(row);
+    window->setContentWidget(list);
+    return window;
+}
+
+class Dialog : public MyBaseDlg
+{
+public:
+    Dialog() { setMainWidgetTitle(QStringLiteral("Settings")); }
+};
+
+using Builder = std::function<QWidget *(QWidget *below)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Builder)
+
+class TestWindowManager : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home.isValid());
+        // The window manager keeps its files in a home of its own, and tells when it is ready.
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+        windowManager.setProcessEnvironment(env);
+        const QString ready = home.filePath(QStringLiteral("ready"));
+        windowManager.start(QStringLiteral("openbox"),
+                            {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
+                             QStringLiteral("touch ") + ready});
+        QVERIFY2(windowManager.waitForStarted(), "openbox does not start");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 20000);
+        below.reset(mainWindow());
+        below->show();
+        QVERIFY(QTest::qWaitForWindowExposed(below.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        below.reset();
+        windowManager.terminate();
+        windowManager.waitForFinished();
+    }
+
+    void undecoratedOverTheHandsetScreen_data()
+    {
+        QTest::addColumn<Builder>("build");
+        QTest::newRow("main window") << Builder([](QWidget *) { return mainWindow(); });
+        QTest::newRow("full-screen dialog") << Builder([](QWidget *) { return new Dialog; });
+        QTest::newRow("message pop-up") << Builder([](QWidget *window) {
+            return new ZMessageDlg(QStringLiteral("Exit"), QStringLiteral("You are sure?"),
+                                   ZMessageDlg::YesNo, 0, window);
+        });
+        QTest::newRow("pop-up without a parent") << Builder([](QWidget *) {
+            auto *popup = new ZPopup;
+            popup->setTitle(QStringLiteral("Waiting"));
+            return popup;
+        });
+    }
+    void undecoratedOverTheHandsetScreen()
+    {
+        QFETCH(Builder, build);
+        std::unique_ptr<QWidget> window(build(below.get()));
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QTRY_VERIFY(!frameOf(window.get()).isEmpty());
+        QCOMPARE(frameOf(window.get()), QStringLiteral("0, 0, 0, 0"));
+        QTRY_COMPARE(placeOnScreen(window.get()), handsetScreen());
+    }
+
+    void optionsMenuOpensInsideItsWindow()
+    {
+        auto *keys = new ZSoftKey("CST_2", below.get(), below.get());
+        auto *menu = new ZOptionsMenu(QRect(0, 0, 320, 240), keys);
+        menu->insertItem(QStringLiteral("Open"), nullptr, nullptr, nullptr);
+        keys->setOptMenu(ZSoftKey::Left, menu);
+        below->setSoftKey(keys);
+        menu->popup();
+        QVERIFY(menu->isVisible());
+        QCOMPARE(menu->window(), below.get());
+        const QRect onScreen(menu->mapToGlobal(QPoint(0, 0)), menu->size());
+        QVERIFY(handsetScreen().contains(onScreen));
+        menu->back();
+    }
+
+private:
+    QTemporaryDir home;
+    QProcess windowManager;
+    std::unique_ptr<ZKbMainWidget> below;
+};
+
+HANDSET_TEST_MAIN(ZApplication, TestWindowManager)
+#include "test_windowmanager.moc"

@@ -1,0 +1,58 @@
+#include "midletrun.h"
+
+#include "handsetroot.h"
+#include "midletindex.h"
+#include "recordtext.h"
+#include "registries.h"
+#include "registryrecords.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+namespace
+{
+const char *const logFile = "/var/log/kvm.log";
+} // namespace
+
+namespace MidletRun
+{
+QByteArray midletNumber(const QStringList &arguments)
+{
+    const qsizetype launch = arguments.indexOf(QStringLiteral("-launch"));
+    if (launch < 0 || launch + 1 >= arguments.size())
+        return {};
+    return arguments.at(launch + 1).toUtf8();
+}
+
+QString midletName(const QByteArray &number)
+{
+    const QString cardId = QString::fromLatin1(Registries::readCardId());
+    for (const QString &index : {Registries::phoneIndex(), Registries::cardIndex(cardId)}) {
+        for (const QByteArray &line : Registries::readLines(index)) {
+            if (Registries::indexLineBelongsTo(line, number))
+                return QString::fromUtf8(Registries::splitIndexLine(line).name);
+        }
+    }
+    return QString();
+}
+
+void record(const QStringList &arguments, const QString &shownName)
+{
+    const QString here = QDir::currentPath();
+    const QString handsetHere = handsetPathOf(here);
+    QStringList fields{handsetHere.isEmpty() ? here : handsetHere, shownName};
+    fields << arguments;
+    for (QString &field : fields)
+        field = recordField(field, maxRecordFieldChars);
+
+    const QString path = handsetPath(QString::fromLatin1(logFile));
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
+        qWarning("kvm: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+        return;
+    }
+    file.write(cappedLine(fields.join(QLatin1Char('\t')), maxRecordLineBytes) + '\n');
+}
+} // namespace MidletRun
