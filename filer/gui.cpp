@@ -35,7 +35,7 @@ QRect mapped(QWidget *parent, const QRect &global)
 
 GUI::GUI() : ZKbMainWidget(3, nullptr, "file manage")
 {
-    setMainWidgetTitle(QStringLiteral("_File__manager_"));
+    setAppTitle(QStringLiteral("_File__manager_"));
     createMain();
     showDir(currentDir, BROWSE);
     connect(listBox, SIGNAL(selected(int)), this, SLOT(obj_selected(int)));

@@ -33,15 +33,13 @@ void GUI::find()
     auto *search = new searchUI(currentDir, pattern);
     search->exec();
     delete search;
-    // The browser takes the keys again once the full-screen dialog is gone.
-    activateWindow();
 }
 
 searchUI::searchUI(const QByteArray &startDir, const QString &pattern)
     : startDir(startDir), pattern(pattern)
 {
     trace("gouzao" + startDir + '\n');
-    setMainWidgetTitle(QStringLiteral("Fing  "));
+    setAppTitle(QStringLiteral("Fing  "));
     scrollPanel = new ZScrollPanel(this, nullptr, 0, 62);
     setContentWidget(scrollPanel);
     listBox = new ZListBox(QStringLiteral("%M"), scrollPanel, 0, 40);
