@@ -219,7 +219,7 @@ public:
     // The paths asked for, once at least count have come (or a while has passed).
     QStringList documents(int count)
     {
-        QTest::qWaitFor([&] { return paths().size() >= count; }, 5000);
+        static_cast<void>(QTest::qWaitFor([&] { return paths().size() >= count; }, 5000));
         return paths();
     }
     // The paths asked for up to now, after every request sent before has arrived.
@@ -227,7 +227,7 @@ public:
     {
         const qsizetype before = syncSpy.size();
         Channel::sendSync(QStringLiteral("mark"));
-        QTest::qWaitFor([&] { return syncSpy.size() > before; }, 5000);
+        static_cast<void>(QTest::qWaitFor([&] { return syncSpy.size() > before; }, 5000));
         return paths();
     }
 
