@@ -72,20 +72,15 @@ void sortFoldersFirst(QVector<FolderEntry> &entries)
     });
 }
 
-void sortIgnoringCase(QVector<FolderEntry> &entries)
+QVector<FoldedEntry> sortedIgnoringCase(QVector<FolderEntry> entries)
 {
-    struct Keyed {
-        QString folded;
-        FolderEntry entry;
-    };
-    QVector<Keyed> keyed;
-    keyed.reserve(entries.size());
+    QVector<FoldedEntry> folded;
+    folded.reserve(entries.size());
     for (FolderEntry &entry : entries)
-        keyed.append({QString::fromUtf8(entry.name).toCaseFolded(), std::move(entry)});
-    std::sort(keyed.begin(), keyed.end(), [](const Keyed &a, const Keyed &b) {
+        folded.append({QString::fromUtf8(entry.name).toCaseFolded(), std::move(entry)});
+    std::sort(folded.begin(), folded.end(), [](const FoldedEntry &a, const FoldedEntry &b) {
         const int order = a.folded.compare(b.folded);
         return order != 0 ? order < 0 : a.entry.name < b.entry.name;
     });
-    for (int i = 0; i < keyed.size(); ++i)
-        entries[i] = std::move(keyed[i].entry);
+    return folded;
 }

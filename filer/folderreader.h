@@ -3,6 +3,7 @@
 #include "entrypath.h"
 
 #include <QByteArray>
+#include <QString>
 #include <QVector>
 
 #include <optional>
@@ -31,5 +32,10 @@ std::optional<FolderContents> readFolder(const QByteArray &hostFolder);
 // Folders first, then by name, case-sensitive by character code (the bytes of UTF-8 sort as
 // their code points).
 void sortFoldersFirst(QVector<FolderEntry> &entries);
+// An entry with its name case-folded, for comparing without regard to case.
+struct FoldedEntry {
+    QString folded;
+    FolderEntry entry;
+};
 // By name ignoring letter case, folders and files mixed; names alike but for case by bytes.
-void sortIgnoringCase(QVector<FolderEntry> &entries);
+QVector<FoldedEntry> sortedIgnoringCase(QVector<FolderEntry> entries);

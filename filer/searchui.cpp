@@ -68,12 +68,12 @@ void searchUI::find(const QByteArray &folder)
     if (!contents || walked.contains({contents->device, contents->inode}))
         return;
     walked.insert({contents->device, contents->inode});
-    sortIgnoringCase(contents->entries);
-    for (const FolderEntry &entry : contents->entries) {
+    const QString foldedPattern = pattern.toCaseFolded();
+    for (const auto &[folded, entry] : sortedIgnoringCase(std::move(contents->entries))) {
         const QByteArray path = folder + '/' + entry.name;
         if (entry.isFolder && !(entry.isLink && leadsOutsideHandset(path)))
             find(path);
-        if (QString::fromUtf8(entry.name).contains(pattern, Qt::CaseInsensitive)) {
+        if (folded.contains(foldedPattern)) {
             lastItem = new ResultRow(listBox, path);
             lastItem->appendSubItem(0, shownText(path));
             listBox->insertItem(lastItem);
