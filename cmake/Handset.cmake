@@ -50,7 +50,7 @@ function(handset_add_test name)
   if(ARG_XVFB)
     set(platform xcb)
     set(virtual_x 1)
-    set(command xvfb-run -a -s "-screen 0 640x480x24 -nolisten tcp" ${command})
+    set(command ${CMAKE_SOURCE_DIR}/tests/support/on-virtual-x ${command})
   endif()
   add_test(NAME ${name} COMMAND ${command})
   # HANDSET_TEST_XVFB=1 tells the test that the X server is its own, so it may send real X

@@ -1,5 +1,6 @@
 #include "channels.h"
 #include "fixturetree.h"
+#include "handsetroot.h"
 #include "handsettest.h"
 #include "kestreltest.h"
 #include "processscan.h"
@@ -8,6 +9,7 @@
 #include "zlistbox.h"
 #include "zsettings.h"
 
+#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -40,6 +42,21 @@ QString describe(const TaskItem *row)
         .arg(row->getSubItemText(1))
         .arg(row->pid)
         .arg(row->getPixmap(0).width());
+}
+
+// The row of the first process that the scan met, in the order "/proc" lists them: the one
+// the list highlights, wherever later rows pushed it; -1 for an empty list.
+int firstRowMet(const ZListBox &list)
+{
+    QDirIterator entries(handsetPath(QStringLiteral("/proc")), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const int pid = entries.next().section(QLatin1Char('/'), -1).toInt();
+        for (int i = 0; i < list.count(); ++i) {
+            if (dynamic_cast<const TaskItem *>(list.item(i))->pid == pid)
+                return i;
+        }
+    }
+    return -1;
 }
 
 QStringList rowsOf(const ZListBox &list)
@@ -325,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(trace.contains(separator + "pidPhone=" + QByteArray::number(phonePid) + "\n" +
                                 separator),
                  phonePid != 0);
-        QCOMPARE(tm.list.currentItem(), rows.isEmpty() ? -1 : 0);
+        QCOMPARE(tm.list.currentItem(), firstRowMet(tm.list));
     }
 
     // The media player at the top (the later one when there are two), Java tasks from the

@@ -1,0 +1,457 @@
+#include "handsettest.h"
+#include "qcopchannel.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <unistd.h>
+
+// The launcher script, run on the test's own bus with a small shipped tree of its own, a
+// temporary state folder and no display: every session is headless, on a screen of its own.
+class TestSession : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void shellRunsInsideTheHandset();
+    void shellReturnsTheCommandsStatus();
+    void stateFollowsTheShippedTree();
+    void resetLeavesForeignTreesAlone();
+    void sessionLastsWhileLaunchedProgramsRun();
+    void sessionHasAPrivateRuntimeFolder();
+    void headlessShellHasAScreen();
+    void anotherTerminalReachesTheSession();
+    void sessionsKeepTheirOwnRunFiles();
+    void resetRefusesWhileASessionRuns();
+    void shotsLeaveTheBuildUntouched();
+    void programsAppearAtTheirHandsetPaths_data();
+    void programsAppearAtTheirHandsetPaths();
+    void idleScreenRunsWithTheSession();
+    void aMidletRunsWithTheSession();
+    void sampleTreeLinksStayInside();
+
+private:
+    struct Result {
+        int status;
+        QByteArray out;
+        QByteArray err;
+    };
+    void start(QProcess &script, const QStringList &arguments);
+    Result session(const QStringList &arguments);
+    QProcess *holdSession(const QString &seen);
+    void endHeldSessions();
+    QString shipped(const QString &path) const
+    {
+        return temp->path() + "/source/data/handset" + path;
+    }
+    QString state(const QString &path) const { return temp->path() + "/state/root" + path; }
+    QString build(const QString &path) const { return temp->path() + "/build" + path; }
+    QString scratch(const QString &name) const { return temp->path() + "/" + name; }
+    static void write(const QString &path, const QByteArray &content);
+    static void writeProgram(const QString &path, const QByteArray &script);
+    static QByteArray read(const QString &path);
+
+    QTemporaryDir *temp = nullptr;
+    QList<QProcess *> held;
+};
+
+void TestSession::write(const QString &path, const QByteArray &content)
+{
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(content);
+}
+
+void TestSession::writeProgram(const QString &path, const QByteArray &script)
+{
+    write(path, "#!/bin/sh\n" + script);
+    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+}
+
+QByteArray TestSession::read(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void TestSession::init()
+{
+    temp = new QTemporaryDir;
+    QVERIFY(temp->isValid());
+    write(shipped("/etc/greeting"), "shipped\n");
+    QVERIFY(QFile::link(QStringLiteral("/proc"), shipped("/proc")));
+    // A build of the tools only; tests add programs.
+    const QString tools = qEnvironmentVariable("HANDSET_TOOLS_DIR");
+    QVERIFY(QDir().mkpath(build("/bin")));
+    QVERIFY(QDir().mkpath(build("/apps")));
+    QVERIFY(QFile::link(tools + "/qcop", build("/bin/qcop")));
+    QVERIFY(QFile::link(tools + "/handset-services", build("/bin/handset-services")));
+}
+
+void TestSession::cleanup()
+{
+    endHeldSessions();
+    delete temp;
+    temp = nullptr;
+}
+
+void TestSession::start(QProcess &script, const QStringList &arguments)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Never the desktop of whoever runs the tests.
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "XDG_RUNTIME_DIR"})
+        env.remove(name);
+    env.insert("HANDSET_SOURCE_DIR", temp->path() + "/source");
+    env.insert("HANDSET_BUILD_DIR", build(""));
+    env.insert("HANDSET_STATE", temp->path() + "/state");
+    script.setProcessEnvironment(env);
+    script.start(HANDSET_SOURCE_DIR "/tools/launcher/handset-session", arguments);
+    script.closeWriteChannel();
+}
+
+TestSession::Result TestSession::session(const QStringList &arguments)
+{
+    QProcess script;
+    start(script, arguments);
+    if (!script.waitForFinished(60000))
+        return {-1, "(did not end)", script.readAllStandardError()};
+    const Result result{script.exitStatus() == QProcess::NormalExit ? script.exitCode() : -1,
+                        script.readAllStandardOutput(), script.readAllStandardError()};
+    if (result.status != 0)
+        qInfo("session %s: %s", qPrintable(arguments.join(' ')), result.err.constData());
+    return result;
+}
+
+// A shell session that writes what it sees (its X cookie file and display) to the file seen,
+// then runs until the test ends it.
+QProcess *TestSession::holdSession(const QString &seen)
+{
+    auto *script = new QProcess;
+    held << script;
+    start(*script, {"shell", "sh", "-c",
+                    "printf '%s\\n' \"$XAUTHORITY\" \"$DISPLAY\" > \"$0.new\" && mv \"$0.new\" "
+                    "\"$0\"; until [ -e \"$1\" ]; do sleep 0.05; done",
+                    seen, scratch("end")});
+    return script;
+}
+
+void TestSession::endHeldSessions()
+{
+    if (held.isEmpty())
+        return;
+    write(scratch("end"), {});
+    for (QProcess *script : std::as_const(held)) {
+        script->waitForFinished(60000);
+        delete script;
+    }
+    held.clear();
+}
+
+void TestSession::shellRunsInsideTheHandset()
+{
+    const Result result =
+        session({"shell", "sh", "-c",
+                 "qcop registered EZX/System && echo \"$EZX_ROOT\" && "
+                 "cat \"$EZX_ROOT/etc/greeting\" && echo \"$HANDSET_PROGRAM_DIRS\""});
+    QCOMPARE(result.out, "yes\n" + state("").toUtf8() + "\nshipped\n" +
+                             QFileInfo(build("/apps")).canonicalFilePath().toUtf8() + "\n");
+    QCOMPARE(result.status, 0);
+    // The services the session started end with it.
+    QTRY_VERIFY(!QCopChannel::isRegistered("EZX/System"));
+}
+
+void TestSession::shellReturnsTheCommandsStatus()
+{
+    QCOMPARE(session({"shell", "sh", "-c", "exit 7"}).status, 7);
+}
+
+void TestSession::stateFollowsTheShippedTree()
+{
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(QFileInfo(state("/proc")).symLinkTarget(), QStringLiteral("/proc"));
+
+    // Changes made inside the handset stay while the shipped tree stays as it is...
+    write(state("/etc/greeting"), "changed inside\n");
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(read(state("/etc/greeting")), "changed inside\n");
+
+    // ...a change of the shipped tree refreshes the copy...
+    write(shipped("/etc/greeting"), "shipped again\n");
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(read(state("/etc/greeting")), "shipped again\n");
+
+    // ...and reset restores it.
+    write(state("/etc/greeting"), "changed inside\n");
+    write(state("/etc/extra"), "made inside\n");
+    QCOMPARE(session({"reset"}).status, 0);
+    QCOMPARE(read(state("/etc/greeting")), "shipped again\n");
+    QVERIFY(!QFileInfo::exists(state("/etc/extra")));
+}
+
+void TestSession::resetLeavesForeignTreesAlone()
+{
+    // A state folder whose root the script did not make.
+    write(state("/precious"), "keep\n");
+    QVERIFY(session({"reset"}).status != 0);
+    QCOMPARE(read(state("/precious")), "keep\n");
+}
+
+void TestSession::sessionLastsWhileLaunchedProgramsRun()
+{
+    const char id[] = "{8d6a1f2e-3b4c-4d5e-8f60-718293a4b5c6}";
+    write(shipped("/usr/data_resource/preloadapps/SysRegistry"),
+          QByteArray("[Filer]\nAppID = ") + id +
+              "\nExec = filer\nDirectory = /usr/SYSqtapp/filer\n");
+    // Outlives the command that asks for it, then leaves a mark in its own folder.
+    writeProgram(build("/apps/filer/filer"), "sleep 1\necho finished > ran\n");
+
+    const Result result = session(
+        {"shell", "qcop", "send", "/AM/Launcher", "launchApp4NoLockCheck", QString("uuid:") + id});
+    QCOMPARE(result.status, 0);
+    // Found at its registry folder, which links to the build.
+    QCOMPARE(read(state("/usr/SYSqtapp/filer/ran")), "finished\n");
+}
+
+void TestSession::sessionHasAPrivateRuntimeFolder()
+{
+    const Result result = session(
+        {"shell", "sh", "-c", "stat -c %a \"$XDG_RUNTIME_DIR\"; echo \"$XDG_RUNTIME_DIR\""});
+    QCOMPARE(result.status, 0);
+    const QList<QByteArray> lines = result.out.split('\n');
+    QCOMPARE(lines.value(0), "700");
+    QVERIFY(lines.value(1).startsWith(temp->path().toUtf8()));
+    // Removed when the session ends.
+    QVERIFY(!QFileInfo::exists(QString::fromUtf8(lines.value(1))));
+}
+
+void TestSession::headlessShellHasAScreen()
+{
+    // The handset's screen, for the shell's own commands...
+    const Result direct = session({"shell", "xdotool", "getdisplaygeometry"});
+    QCOMPARE(direct.out, "320 240\n");
+    QCOMPARE(direct.status, 0);
+
+    // ...and for the programs it asks the services for.
+    const char id[] = "{5b0c2d4e-6f70-4182-93a4-b5c6d7e8f901}";
+    write(shipped("/usr/data_resource/preloadapps/SysRegistry"),
+          QByteArray("[Corvid]\nAppID = ") + id +
+              "\nExec = corvid\nDirectory = /usr/SYSqtapp/corvid\n");
+    writeProgram(build("/apps/corvid/corvid"), "xdotool getdisplaygeometry > screen 2>&1\n");
+    const Result launched = session(
+        {"shell", "qcop", "send", "/AM/Launcher", "launchApp4NoLockCheck", QString("uuid:") + id});
+    QCOMPARE(launched.status, 0);
+    QCOMPARE(read(state("/usr/SYSqtapp/corvid/screen")), "320 240\n");
+}
+
+void TestSession::anotherTerminalReachesTheSession()
+{
+    QProcess *script = holdSession(scratch("seen"));
+    QByteArray printed;
+    QTRY_VERIFY_WITH_TIMEOUT((printed += script->readAllStandardError()).contains("export PATH"),
+                             30000);
+    QByteArray lines;
+    for (const QByteArray &line : printed.split('\n')) {
+        if (line.startsWith("export "))
+            lines += line + '\n';
+    }
+
+    // A terminal of its own, with nothing of the session's environment but the pasted lines.
+    QProcess terminal;
+    QProcessEnvironment bare;
+    bare.insert("PATH", qEnvironmentVariable("PATH"));
+    terminal.setProcessEnvironment(bare);
+    terminal.start("bash", {"-c", lines + "qcop registered EZX/System && xdotool "
+                                          "getdisplaygeometry && cat \"$EZX_ROOT/etc/greeting\""});
+    QVERIFY(terminal.waitForFinished(30000));
+    QCOMPARE(terminal.readAllStandardOutput(), "yes\n320 240\nshipped\n");
+    QCOMPARE(terminal.exitCode(), 0);
+}
+
+void TestSession::sessionsKeepTheirOwnRunFiles()
+{
+    holdSession(scratch("first"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(scratch("first")), 30000);
+    holdSession(scratch("second"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(scratch("second")), 30000);
+
+    const QList<QByteArray> first = read(scratch("first")).split('\n');
+    const QList<QByteArray> second = read(scratch("second")).split('\n');
+    QVERIFY(!first.value(0).isEmpty());
+    QVERIFY(first.value(0) != second.value(0));
+    QVERIFY(first.value(1) != second.value(1));
+    // The second session left the first one's cookie alone: its screen still takes it.
+    QProcess terminal;
+    QProcessEnvironment env;
+    env.insert("PATH", qEnvironmentVariable("PATH"));
+    env.insert("XAUTHORITY", QString::fromUtf8(first.value(0)));
+    env.insert("DISPLAY", QString::fromUtf8(first.value(1)));
+    terminal.setProcessEnvironment(env);
+    terminal.start("xdotool", {"getdisplaygeometry"});
+    QVERIFY(terminal.waitForFinished(30000));
+    QCOMPARE(terminal.readAllStandardOutput(), "320 240\n");
+
+    // Each takes its files away when it ends...
+    endHeldSessions();
+    const QDir runs(temp->path() + "/state/run");
+    QCOMPARE(runs.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+    // ...and the next session those of a session that was killed.
+    write(runs.filePath("4000000/xauthority"), "left behind\n");
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(runs.entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
+}
+
+void TestSession::resetRefusesWhileASessionRuns()
+{
+    holdSession(scratch("seen"));
+    QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(scratch("seen")), 30000);
+    write(state("/etc/greeting"), "changed inside\n");
+
+    const Result refused = session({"reset"});
+    QVERIFY(refused.status != 0);
+    QVERIFY2(refused.err.contains("a session runs"), refused.err.constData());
+    QCOMPARE(read(state("/etc/greeting")), "changed inside\n");
+    // The session's own files are still there.
+    QVERIFY(QFileInfo::exists(QString::fromUtf8(read(scratch("seen")).split('\n').value(0))));
+
+    endHeldSessions();
+    QCOMPARE(session({"reset"}).status, 0);
+    QCOMPARE(read(state("/etc/greeting")), "shipped\n");
+}
+
+void TestSession::shotsLeaveTheBuildUntouched()
+{
+    // Records what it would run in its own folder, as the power menu does.
+    writeProgram(build("/apps/powermenu/powermenu"),
+                 "echo 'would run ./item1.sh' >> powermenu-actions.log\n"
+                 "echo picture > \"$HANDSET_SHOTS/powermenu-$HANDSET_SHOT_LABEL.png\"\n");
+    const QString pictures = scratch("pictures");
+    const Result result = session({"shots", pictures});
+    QCOMPARE(result.status, 0);
+    QVERIFY(QFileInfo::exists(pictures + "/powermenu-press.png"));
+    QCOMPARE(QDir(build("/apps/powermenu")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList{"powermenu"});
+}
+
+void TestSession::programsAppearAtTheirHandsetPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("handsetPath");
+    QTest::addColumn<bool>("withItsFolder");
+    QTest::newRow("task manager") << "kestrel"
+                                  << "/usr/SYSqtapp/kestrel/kestrel" << true;
+    QTest::newRow("power menu") << "powermenu"
+                                << "/usr/SYSqtapp/powermenu/powermenu" << true;
+    QTest::newRow("java vm") << "kvm"
+                             << "/usr/SYSjava/kvm" << false;
+    QTest::newRow("idle screen") << "phone"
+                                 << "/usr/SYSqtapp/phone/phone" << true;
+    QTest::newRow("media player") << "flowplayer"
+                                  << "/usr/SYSqtapp/flowplayer/flowplayer" << true;
+    QTest::newRow("windowless") << "alarmd"
+                                << "/ezxlocal/download/mystuff/alarmd/alarmd" << true;
+}
+
+void TestSession::programsAppearAtTheirHandsetPaths()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, handsetPath);
+    QFETCH(bool, withItsFolder);
+    const QString built = build("/apps/" + name + "/" + name);
+    writeProgram(built, "exit 0\n");
+    write(build("/apps/" + name + "/own.txt"), "own\n");
+
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    const QFileInfo linked(state(handsetPath));
+    QVERIFY(linked.isExecutable());
+    QCOMPARE(linked.canonicalFilePath(), QFileInfo(built).canonicalFilePath());
+    const QString beside = QFileInfo(state(handsetPath)).absolutePath() + "/own.txt";
+    QCOMPARE(QFileInfo::exists(beside), withItsFolder);
+}
+
+void TestSession::idleScreenRunsWithTheSession()
+{
+    // Shows where it was started from and on which screen, and marks its end.
+    writeProgram(build("/apps/phone/phone"),
+                 "trap 'echo ended > ended; exit 0' TERM\n"
+                 "echo \"$0\" > started-as\n"
+                 "xdotool getdisplaygeometry > screen.new 2>&1; mv screen.new screen\n"
+                 "while :; do sleep 0.05; done\n");
+    const Result result =
+        session({"shell", "timeout", "30", "sh", "-c",
+                 "until [ -e \"$EZX_ROOT/usr/SYSqtapp/phone/screen\" ]; do sleep 0.05; done"});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(read(build("/apps/phone/screen")), "320 240\n");
+    QCOMPARE(read(build("/apps/phone/started-as")),
+             state("/usr/SYSqtapp/phone/phone").toUtf8() + '\n');
+    QCOMPARE(read(build("/apps/phone/ended")), "ended\n");
+}
+
+void TestSession::aMidletRunsWithTheSession()
+{
+    // A phone registry whose first Java application is MIDlet 00007, after a native one: records
+    // of 23 lines, the number in characters 10 to 14 of the tenth.
+    const auto record = [](const QByteArray &id, const QByteArray &type) {
+        QByteArray lines = "[" + id + "]\nName = Snake\nAppID = " + id + "\nAppType = " + type +
+                           "\nExec = Snake\nDirectory = /mmc/movinand1/.system/java/00007\n"
+                           "SimpleIcon = i\nIcon = i\nBigIcon = i\nMIDletNo=00007\n";
+        for (int line = 11; line <= 23; ++line)
+            lines += "Key" + QByteArray::number(line) + " = v\n";
+        return lines;
+    };
+    write(shipped("/ezxlocal/download/appwrite/am/InstalledDB"),
+          record("{0b1c2d3e-4f50-4617-8293-a4b5c6d7e8f9}", "0") +
+              record("{7a1b2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d}", "1"));
+    QVERIFY(QDir().mkpath(shipped("/mmc/movinand1/.system/java/00007")));
+    // Records its arguments, runs until it is ended, and marks its end.
+    writeProgram(build("/apps/kvm/kvm"),
+                 "trap 'echo ended > \"$EZX_ROOT/midlet-ended\"; exit 0' TERM\n"
+                 "echo \"$@\" > \"$EZX_ROOT/midlet\"\n"
+                 "while :; do sleep 0.05; done\n");
+
+    // The session waits for the programs that the services start, not for its own MIDlet.
+    const Result result = session(
+        {"shell", "timeout", "30", "sh", "-c",
+         "until [ -s \"$EZX_ROOT/midlet\" ]; do sleep 0.05; done; cat \"$EZX_ROOT/midlet\""});
+    QCOMPARE(result.out, "-launch 00007\n");
+    QCOMPARE(result.status, 0);
+    QCOMPARE(read(state("/midlet-ended")), "ended\n");
+}
+
+// Links of the shipped tree point inside it, so that its copy is a tree of its own; "proc" is
+// the one way out, to the host's process table.
+void TestSession::sampleTreeLinksStayInside()
+{
+    const QString tree = QStringLiteral(HANDSET_SOURCE_DIR "/data/handset");
+    QDirIterator it(tree, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    bool sawProc = false;
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (!it.fileInfo().isSymLink())
+            continue;
+        char target[4096];
+        const ssize_t length =
+            ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+        QVERIFY(length > 0);
+        const QString link = QFile::decodeName(QByteArray(target, int(length)));
+        if (path == tree + "/proc") {
+            QCOMPARE(link, QStringLiteral("/proc"));
+            sawProc = true;
+            continue;
+        }
+        QVERIFY2(!link.startsWith('/'), qPrintable(path + " -> " + link));
+        const QString resolved = QDir::cleanPath(it.fileInfo().absolutePath() + "/" + link);
+        QVERIFY2(resolved.startsWith(tree + "/"), qPrintable(path + " -> " + link));
+    }
+    QVERIFY(sawProc);
+}
+
+HANDSET_TEST_MAIN(QCoreApplication, TestSession)
+#include "test_session.moc"
