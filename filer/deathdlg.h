@@ -1,0 +1,26 @@
+#pragma once
+
+#include "filecommand.h"
+#include "res_icon_reader.h"
+#include "zpopup.h"
+
+#include <optional>
+
+// The waiting pop-up that runs one command: shown with its title and text, it starts the
+// command a moment later (so it is painted first), closes when the command ends, and has the
+// launcher show the command's log when it failed. Created, run with exec() and deleted by its
+// caller, one per command.
+class deathDlg : public ZPopup
+{
+    Q_OBJECT
+public:
+    deathDlg(const QString &title, const QString &text,
+             const std::optional<FileCommand> &command = std::nullopt);
+
+public Q_SLOTS:
+    void system_exec();
+
+private:
+    RES_ICON_Reader iconReader;
+    std::optional<FileCommand> command;
+};

@@ -1,0 +1,94 @@
+#include "entrypath.h"
+
+#include "handsetroot.h"
+
+#include <QFile>
+#include <QList>
+
+#include <climits>
+#include <cstdlib>
+#include <sys/stat.h>
+
+QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
+{
+    if (folder == "/")
+        return '/' + name;
+    return folder + '/' + name;
+}
+
+QByteArray parentPath(const QByteArray &path)
+{
+    const int slash = path.lastIndexOf('/');
+    if (slash <= 0)
+        return QByteArrayLiteral("/");
+    return path.left(slash);
+}
+
+QByteArray lastName(const QByteArray &path)
+{
+    return path.mid(path.lastIndexOf('/') + 1);
+}
+
+QByteArray cleanPath(const QByteArray &path)
+{
+    QList<QByteArray> kept;
+    for (const QByteArray &step : path.split('/')) {
+        if (step.isEmpty() || step == ".")
+            continue;
+        if (step == "..") {
+            if (!kept.isEmpty())
+                kept.removeLast();
+            continue;
+        }
+        kept << step;
+    }
+    return '/' + kept.join('/');
+}
+
+QByteArray hostPath(const QByteArray &handsetPath)
+{
+    // The mapping of "/" is the root followed by "/"; the bytes of the path follow the root.
+    return QFile::encodeName(::handsetPath(QStringLiteral("/"))).chopped(1) + handsetPath;
+}
+
+QByteArray realPath(const QByteArray &hostPath)
+{
+    char resolved[PATH_MAX];
+    if (!::realpath(hostPath.constData(), resolved))
+        return QByteArray();
+    return QByteArray(resolved);
+}
+
+bool leadsOutsideHandset(const QByteArray &handsetPath)
+{
+    if (!isSimulatedHandset())
+        return false;
+    const QByteArray root = realPath(hostPath("/"));
+    const QByteArray target = realPath(hostPath(handsetPath));
+    if (root.isEmpty() || target.isEmpty())
+        return false;
+    return root != "/" && target != root && !target.startsWith(root + '/');
+}
+
+bool isUtf8(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes).toUtf8() == bytes;
+}
+
+EntryKind entryKind(const QByteArray &hostPath)
+{
+    struct stat st;
+    if (::stat(hostPath.constData(), &st) != 0)
+        return EntryKind::Missing;
+    if (S_ISDIR(st.st_mode))
+        return EntryKind::Folder;
+    if (S_ISREG(st.st_mode))
+        return EntryKind::File;
+    return EntryKind::Other;
+}
+
+bool entryExists(const QByteArray &hostPath)
+{
+    struct stat st;
+    return ::lstat(hostPath.constData(), &st) == 0;
+}

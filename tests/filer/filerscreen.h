@@ -1,0 +1,262 @@
+#pragma once
+
+// What the file manager shows, read as a user reads it, and the keys a user presses.
+
+#include "channels.h"
+#include "gui.h"
+#include "keydriver.h"
+#include "qcopchannel.h"
+#include "zappinfoarea.h"
+#include "zlistbox.h"
+#include "zoptionsmenu.h"
+#include "zpopup.h"
+#include "zsoftkey.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QList>
+#include <QSignalSpy>
+#include <QStringList>
+#include <QTemporaryFile>
+#include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace Keys
+{
+constexpr int SoftLeft = Qt::Key_F4;
+constexpr int SoftRight = Qt::Key_F5;
+constexpr int Select = Qt::Key_Return;
+constexpr int Left = Qt::Key_Left;
+constexpr int Right = Qt::Key_Right;
+constexpr int Up = Qt::Key_Up;
+constexpr int Down = Qt::Key_Down;
+constexpr int Red = Qt::Key_F2;
+constexpr int Backspace = Qt::Key_Backspace;
+
+// Opens the options menu and chooses its item at index.
+inline QList<int> menu(int index)
+{
+    QList<int> keys{SoftLeft};
+    for (int i = 0; i < index; ++i)
+        keys << Down;
+    return keys << Select;
+}
+
+// The browse list's "Manage" sub-menu: "Rename   ", "Copy  ", " Cut  ", "Info  ".
+inline QList<int> manage(int index)
+{
+    QList<int> keys{SoftLeft, Down, Down, Right};
+    for (int i = 0; i < index; ++i)
+        keys << Down;
+    return keys << Select;
+}
+
+inline QList<int> down(int rows)
+{
+    return QList<int>(rows, Down);
+}
+
+// Characters as typed into an input line.
+inline QList<int> typed(const QString &text)
+{
+    QList<int> keys;
+    for (const QChar c : text)
+        keys << c.unicode();
+    return keys;
+}
+
+inline QList<int> erased(int characters)
+{
+    return QList<int>(characters, Backspace);
+}
+} // namespace Keys
+
+inline bool press(const QList<int> &keys)
+{
+    return KeyDriver::pressAll(keys);
+}
+
+// The window as shown.
+struct FilerScreen {
+    GUI *window;
+
+    ZListBox *list() const { return window->findChild<ZListBox *>(); }
+    // The names the rows show, top to bottom.
+    QStringList rows() const
+    {
+        QStringList names;
+        ZListBox *box = list();
+        for (int i = 0; i < box->count(); ++i) {
+            const ZListBoxItem *row = box->item(i);
+            names << row->getSubItemText(row->layoutString().startsWith("%C") ? 2 : 1);
+        }
+        return names;
+    }
+    int currentRow() const { return list()->currentItem(); }
+    // Moves the cursor to the row showing name, by Down presses from the current row.
+    bool goTo(const QString &name) const
+    {
+        const int target = rows().indexOf(name);
+        if (target < 0)
+            return false;
+        const int count = list()->count();
+        return press(Keys::down((target - currentRow() + count) % count)) && currentRow() == target;
+    }
+    QString path() const { return window->findChild<ZAppInfoArea *>()->text(1); }
+    QString counts() const { return window->findChild<ZAppInfoArea *>()->text(2); }
+    ZSoftKey *softKey() const { return window->findChild<ZSoftKey *>(); }
+    // The labels of the options menu, in order.
+    QStringList menu() const
+    {
+        QStringList labels;
+        const ZOptionsMenu *m = softKey()->optMenu(ZSoftKey::Left);
+        for (int id = 0; m && id < m->count(); ++id)
+            labels << m->text(id);
+        return labels;
+    }
+};
+
+// Every pop-up shown while it lives: title and text, in order.
+class PopupLog : public QObject
+{
+public:
+    struct Shown {
+        QString title;
+        QString text;
+    };
+    PopupLog() { qApp->installEventFilter(this); }
+    ~PopupLog() override { qApp->removeEventFilter(this); }
+    QList<Shown> shown;
+
+    QStringList titles() const
+    {
+        QStringList t;
+        for (const Shown &s : shown)
+            t << s.title;
+        return t;
+    }
+    QStringList texts() const
+    {
+        QStringList t;
+        for (const Shown &s : shown)
+            t << s.text;
+        return t;
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *popup = qobject_cast<ZPopup *>(watched))
+                shown.append({popup->title(), popup->instructText()});
+        }
+        return false;
+    }
+};
+
+// What the program writes to its standard output while it lives.
+class StdoutCapture
+{
+public:
+    StdoutCapture()
+    {
+        file.open();
+        std::fflush(stdout);
+        saved = ::dup(1);
+        ::dup2(file.handle(), 1);
+    }
+    ~StdoutCapture() { restore(); }
+    QByteArray text()
+    {
+        restore();
+        return captured;
+    }
+    // What the "Debug: system(...)" lines show, without their frame (a path may hold a line
+    // break, so the frame is looked for, not the lines).
+    QList<QByteArray> commands()
+    {
+        static const QByteArray start = "Debug: system(";
+        const QByteArray all = text();
+        QList<QByteArray> commands;
+        for (qsizetype at = all.indexOf(start); at >= 0;) {
+            const qsizetype next = all.indexOf(start, at + 1);
+            const QByteArray line =
+                all.mid(at + start.size(), next < 0 ? -1 : next - at - start.size());
+            commands << line.left(line.lastIndexOf(")\n"));
+            at = next;
+        }
+        return commands;
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stdout);
+        ::dup2(saved, 1);
+        ::close(saved);
+        saved = -1;
+        QFile read(file.fileName());
+        read.open(QIODevice::ReadOnly);
+        captured = read.readAll();
+        // What the test itself reported meanwhile stays visible.
+        std::fwrite(captured.constData(), 1, size_t(captured.size()), stderr);
+    }
+    QTemporaryFile file;
+    QByteArray captured;
+    int saved = -1;
+};
+
+// The documents the launcher is asked to open, heard on "/AM/Launcher".
+class LauncherWatch
+{
+public:
+    LauncherWatch() : channel(Channel::launcher), spy(&channel, &QCopChannel::received) {}
+    // The paths asked for, once at least count have come (or a while has passed).
+    QStringList documents(int count)
+    {
+        static_cast<void>(QTest::qWaitFor([&] { return paths().size() >= count; }, 5000));
+        return paths();
+    }
+    // The paths asked for up to now, after every request sent before has arrived.
+    QStringList documentsNow()
+    {
+        const qsizetype before = syncSpy.size();
+        Channel::sendSync(QStringLiteral("mark"));
+        static_cast<void>(QTest::qWaitFor([&] { return syncSpy.size() > before; }, 5000));
+        return paths();
+    }
+
+private:
+    QStringList paths() const
+    {
+        QStringList out;
+        for (const QList<QVariant> &args : spy) {
+            if (args.at(0).toByteArray() == Message::openDocument) {
+                if (const auto doc = Message::readDocument(args.at(1).toByteArray()))
+                    out << doc->path;
+            }
+        }
+        return out;
+    }
+
+    QCopChannel channel;
+    QSignalSpy spy;
+    QCopChannel syncChannel{Channel::services};
+    QSignalSpy syncSpy{&syncChannel, &QCopChannel::received};
+};
+
+// A file manager window on the screen with the keys.
+inline GUI *openWindow()
+{
+    auto *window = new GUI;
+    window->show();
+    window->activateWindow();
+    if (!QTest::qWaitForWindowActive(window))
+        qWarning("the file manager window did not become active");
+    return window;
+}

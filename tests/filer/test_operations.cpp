@@ -1,0 +1,666 @@
+#include "filerscreen.h"
+#include "fixturetree.h"
+#include "handsettest.h"
+
+#include "zapplication.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace
+{
+
+const QByteArray Card = "/mmc/mmca1";
+
+QByteArray hostOf(const FixtureTree &tree, const QByteArray &handsetPath)
+{
+    return QFile::encodeName(tree.root()) + handsetPath;
+}
+
+bool makeFile(const FixtureTree &tree, const QByteArray &handsetPath, const QByteArray &bytes)
+{
+    const int fd =
+        ::open(hostOf(tree, handsetPath).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, bytes.constData(), size_t(bytes.size())) == bytes.size();
+    return ::close(fd) == 0 && written;
+}
+
+QByteArray readFile(const FixtureTree &tree, const QByteArray &handsetPath)
+{
+    const int fd = ::open(hostOf(tree, handsetPath).constData(), O_RDONLY);
+    if (fd < 0)
+        return "<missing>";
+    char buffer[4096];
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    ::close(fd);
+    return QByteArray(buffer, int(qMax<ssize_t>(n, 0)));
+}
+
+// Every entry of the tree below a handset folder as "path=contents" (folders end in "/"), by
+// bytes, so that a test sees any file touched, made or lost.
+QList<QByteArray> snapshot(const FixtureTree &tree, const QByteArray &folder = "/")
+{
+    QList<QByteArray> entries;
+    DIR *dir = ::opendir(hostOf(tree, folder).constData());
+    if (!dir)
+        return entries;
+    while (const dirent *e = ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray path = (folder == "/" ? QByteArray() : folder) + '/' + name;
+        struct stat st;
+        ::lstat(hostOf(tree, path).constData(), &st);
+        if (S_ISDIR(st.st_mode)) {
+            entries << path + '/';
+            entries << snapshot(tree, path);
+        } else {
+            entries << path + '=' + readFile(tree, path);
+        }
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+QList<QByteArray> withoutLog(QList<QByteArray> entries)
+{
+    entries.removeIf([](const QByteArray &e) { return e.startsWith("/tmp/"); });
+    return entries;
+}
+
+QList<QByteArray> replaced(QList<QByteArray> entries, const QByteArray &from, const QByteArray &to)
+{
+    for (QByteArray &e : entries) {
+        if (e.startsWith(from))
+            e = to + e.mid(from.size());
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+QList<QByteArray> removed(QList<QByteArray> entries, const QByteArray &prefix)
+{
+    entries.removeIf([&](const QByteArray &e) { return e.startsWith(prefix); });
+    return entries;
+}
+
+QList<QByteArray> plus(QList<QByteArray> entries, const QList<QByteArray> &more)
+{
+    entries << more;
+    std::sort(entries.begin(), entries.end());
+    return entries;
+}
+
+// A card with a file and the destination folder "dest". The tree is the working folder while
+// it lives, so that anything a stray shell made would show in the tree.
+struct Card_ {
+    FixtureTree tree{FixtureTree::Entries{
+        {"/mmc/mmca1/dest/", {}}, {"/mmc/mmca1/other.txt", "other"}, {"/tmp/", {}}}};
+    const QString previous = QDir::currentPath();
+    Card_() { QDir::setCurrent(tree.root()); }
+    ~Card_() { QDir::setCurrent(previous); }
+};
+
+// Options menu items of the browse list, and of the check list.
+enum BrowseItem { Delete = 0, CheckMore = 1, Find = 3, CreateFolder = 4 };
+enum ManageItem { Rename = 0, Copy = 1, Cut = 2 };
+enum CheckItem { CheckCancel = 0, CheckDelete = 1, CheckCopy = 2, CheckCut = 3, SelAll = 4 };
+// In every destination mode the first item pastes.
+constexpr int PasteHere = 0;
+
+} // namespace
+
+class TestFilerOperations : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup()
+    {
+        delete window;
+        window = nullptr;
+    }
+
+    void hostileNamesAreCopiedAsThemselves_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<bool>("folder");
+        QTest::newRow("blank") << QByteArray("a b") << false;
+        QTest::newRow("quotes") << QByteArray("it's \"q\"") << false;
+        QTest::newRow("command substitution") << QByteArray("$(touch pwned)") << false;
+        QTest::newRow("semicolon") << QByteArray("a;touch pwned") << false;
+        QTest::newRow("leading dash") << QByteArray("-rf") << false;
+        QTest::newRow("leading blank") << QByteArray(" lead") << false;
+        QTest::newRow("star") << QByteArray("*") << false;
+        QTest::newRow("newline") << QByteArray("line\nbreak") << false;
+        QTest::newRow("255 bytes") << QByteArray(255, 'n') << false;
+        QTest::newRow("invalid UTF-8") << QByteArray("bad\xff\xfe") << false;
+        QTest::newRow("folder with dash and star") << QByteArray("-f *") << true;
+        QTest::newRow("folder invalid UTF-8") << QByteArray("dir\xc3") << true;
+    }
+
+    void hostileNamesAreCopiedAsThemselves()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, folder);
+        Card_ card;
+        const QByteArray entry = Card + '/' + name;
+        QVERIFY(makeEntry(card.tree, entry, folder));
+        const QList<QByteArray> before = snapshot(card.tree);
+        StdoutCapture out;
+        openOn(QString::fromUtf8(name));
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        QCOMPARE(out.commands().size(), 1);
+        const QList<QByteArray> copy =
+            replaced(entryLines(card.tree, entry), entry, Card + "/dest/" + name);
+        QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(plus(before, copy)));
+    }
+
+    void hostileNamesAreMovedRenamedAndDeletedAsThemselves_data()
+    {
+        hostileNamesAreCopiedAsThemselves_data();
+    }
+    void hostileNamesAreMovedRenamedAndDeletedAsThemselves()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(bool, folder);
+        Card_ card;
+        const QByteArray entry = Card + '/' + name;
+        QVERIFY(makeEntry(card.tree, entry, folder));
+        const QList<QByteArray> start = snapshot(card.tree);
+        StdoutCapture out;
+
+        // Move into dest.
+        openOn(QString::fromUtf8(name));
+        QVERIFY(press(Keys::manage(Cut)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        const QByteArray moved = Card + "/dest/" + name;
+        QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(replaced(start, entry, moved)));
+
+        // Rename it there to "plain".
+        QVERIFY(screen().goTo(QString::fromUtf8(name)));
+        QVERIFY(press(Keys::manage(Rename) + Keys::erased(QString::fromUtf8(name).size()) +
+                      Keys::typed("plain") + QList<int>{Keys::SoftLeft}));
+        const QByteArray renamed = Card + "/dest/plain";
+        QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(replaced(start, entry, renamed)));
+
+        // Delete it.
+        QVERIFY(screen().goTo("plain"));
+        QVERIFY(press(Keys::menu(Delete) + QList<int>{Keys::SoftLeft}));
+        QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(removed(start, entry)));
+        QCOMPARE(out.commands().size(), 3);
+    }
+
+    void hostileNamesCheckedAreCopiedMovedAndDeleted()
+    {
+        Card_ card;
+        QList<QByteArray> names;
+        for (const QByteArray &name :
+             {QByteArray("$(touch pwned)"), QByteArray("-rf"), QByteArray("a;b"),
+              QByteArray("line\nbreak"), QByteArray("bad\xff"), QByteArray("bad\xfe")}) {
+            QVERIFY(makeFile(card.tree, Card + '/' + name, name));
+            names << name;
+        }
+        const QList<QByteArray> start = snapshot(card.tree);
+        StdoutCapture out;
+        openOn("other.txt");
+        // Check every row but "dest" and "other.txt"; copy them into dest.
+        QVERIFY(press(Keys::menu(CheckMore)));
+        checkRowsOf(names);
+        QVERIFY(press(Keys::menu(CheckCopy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        QList<QByteArray> copies;
+        for (const QByteArray &name : names)
+            copies << Card + "/dest/" + name + '=' + name;
+        QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(plus(start, copies)));
+
+        // Delete the copies, checked, from dest.
+        QVERIFY(press(Keys::menu(CheckMore)));
+        QVERIFY(press(Keys::menu(SelAll)));
+        // The menu opens again on "SelAll".
+        QVERIFY(
+            press({Keys::SoftLeft, Keys::Up, Keys::Up, Keys::Up, Keys::Select, Keys::SoftLeft}));
+        QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(start));
+
+        // Move the originals into dest, checked.
+        QVERIFY(press({Keys::Left}));
+        QVERIFY(press(Keys::menu(CheckMore)));
+        checkRowsOf(names);
+        QVERIFY(press(Keys::menu(CheckCut)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        QList<QByteArray> moved = start;
+        for (const QByteArray &name : names)
+            moved = replaced(moved, Card + '/' + name + '=', Card + "/dest/" + name + '=');
+        QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(moved));
+        QCOMPARE(out.commands().size(), 3 * names.size());
+    }
+
+    void threeCheckedRowsRunThreeCommandsEachShown()
+    {
+        Card_ card;
+        for (const char *name : {"one", "two", "three"})
+            card.tree.write(Card + '/' + name, name);
+        PopupLog popups;
+        StdoutCapture out;
+        openOn("one");
+        QVERIFY(press(Keys::menu(CheckMore)));
+        checkRowsOf({"one", "two", "three"});
+        QVERIFY(press(Keys::menu(CheckCopy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        QCOMPARE(out.commands().size(), 3);
+        QStringList copying = popups.texts().filter("Copying.....");
+        QCOMPARE(copying, (QStringList{"Copying...../mmc/mmca1/one", "Copying...../mmc/mmca1/three",
+                                       "Copying...../mmc/mmca1/two"}));
+        QCOMPARE(screen().menu().first(), QStringLiteral("Delete"));
+        QCOMPARE(card.tree.read("/mmc/mmca1/dest/two"), QByteArray("two"));
+    }
+
+    void declinedConfirmationsRunNothing_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("menuAfter");
+        const QList<int> no{Keys::SoftRight};
+        QTest::newRow("delete") << Keys::menu(Delete) + no << "Delete";
+        QTest::newRow("copy here") << Keys::manage(Copy) + Keys::menu(PasteHere) + no << "Delete";
+        QTest::newRow("move here") << Keys::manage(Cut) + Keys::menu(PasteHere) + no << "Delete";
+        QTest::newRow("checked delete")
+            << Keys::menu(CheckMore) + QList<int>{Keys::Select} + Keys::menu(CheckDelete) + no
+            << "Delete";
+        QTest::newRow("checked copy") << Keys::menu(CheckMore) + QList<int>{Keys::Select} +
+                                             Keys::menu(CheckCopy) + Keys::menu(PasteHere) + no
+                                      << "Delete";
+        QTest::newRow("checked move") << Keys::menu(CheckMore) + QList<int>{Keys::Select} +
+                                             Keys::menu(CheckCut) + Keys::menu(PasteHere) + no
+                                      << "Delete";
+        QTest::newRow("rename cancelled")
+            << Keys::manage(Rename) + Keys::typed("x") + QList<int>{Keys::SoftRight} << "Delete";
+        QTest::newRow("create folder cancelled")
+            << Keys::menu(CreateFolder) + Keys::typed("x") + QList<int>{Keys::SoftRight}
+            << "Delete";
+        QTest::newRow("nothing checked, copy here")
+            << Keys::menu(CheckMore) + Keys::menu(CheckCopy) + Keys::menu(PasteHere) +
+                   QList<int>{Keys::SoftLeft}
+            << "Delete";
+    }
+    void declinedConfirmationsRunNothing()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, menuAfter);
+        Card_ card;
+        const QList<QByteArray> start = snapshot(card.tree);
+        StdoutCapture out;
+        openOn("other.txt");
+        QVERIFY(press(keys));
+        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(snapshot(card.tree), start);
+        QCOMPARE(screen().menu().first(), menuAfter);
+    }
+
+    void aFailingCopyOpensItsLog()
+    {
+        Card_ card;
+        card.tree.write("/mmc/mmca1/gone.txt", "soon gone");
+        LauncherWatch launcher;
+        openOn("gone.txt");
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(QFile::remove(card.tree.file("/mmc/mmca1/gone.txt")));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
+        QVERIFY(card.tree.read("/tmp/exec_log.txt").contains("gone.txt"));
+        QCOMPARE(screen().path(), QStringLiteral("/mmc/mmca1/dest"));
+    }
+
+    void aSucceedingCopyOpensNothing()
+    {
+        Card_ card;
+        LauncherWatch launcher;
+        openOn("other.txt");
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        QCOMPARE(card.tree.read("/mmc/mmca1/dest/other.txt"), QByteArray("other"));
+        QCOMPARE(launcher.documentsNow(), QStringList());
+    }
+
+    void aFolderCopiedOntoAFileOfItsNameFails()
+    {
+        Card_ card;
+        card.tree.write("/mmc/mmca1/box/inside.txt", "in");
+        card.tree.write("/mmc/mmca1/dest/box", "a file");
+        LauncherWatch launcher;
+        PopupLog popups;
+        openOn("box");
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(screen().goTo("dest"));
+        // Asked first whether to replace "box"; yes runs the copy, which fails.
+        QVERIFY(press(QList<int>{Keys::Right} + Keys::menu(PasteHere) +
+                      QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
+        QVERIFY(popups.texts().contains(QStringLiteral("Replace box ?")));
+        QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
+        QCOMPARE(card.tree.read("/mmc/mmca1/dest/box"), QByteArray("a file"));
+    }
+
+    void aChildKilledBySignalHasFailed()
+    {
+        Card_ card;
+        // A cp that is ended by a signal: the wait status then holds 0 in bits 8 to 15.
+        card.tree.write("/bin/cp", "#!/bin/sh\nkill -9 $$\n");
+        QFile::setPermissions(card.tree.file("/bin/cp"), QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(card.tree.file("/bin")) + ':' + path);
+        LauncherWatch launcher;
+        openOn("other.txt");
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        qputenv("PATH", path);
+        QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
+    }
+
+    void pasteAsksBeforeReplacing_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QByteArray>("destAfter");
+        QTest::newRow("yes replaces") << int(Keys::SoftLeft) << QByteArray("new");
+        QTest::newRow("no keeps") << int(Keys::SoftRight) << QByteArray("old");
+    }
+    void pasteAsksBeforeReplacing()
+    {
+        QFETCH(int, answer);
+        QFETCH(QByteArray, destAfter);
+        Card_ card;
+        card.tree.write("/mmc/mmca1/a.txt", "new");
+        card.tree.write("/mmc/mmca1/b.txt", "b");
+        card.tree.write("/mmc/mmca1/dest/a.txt", "old");
+        PopupLog popups;
+        openOn("a.txt");
+        QVERIFY(press(Keys::menu(CheckMore)));
+        checkRowsOf({"a.txt", "b.txt"});
+        QVERIFY(press(Keys::menu(CheckCopy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(press(QList<int>{Keys::Right} + Keys::menu(PasteHere) +
+                      QList<int>{Keys::SoftLeft, answer}));
+        QVERIFY(popups.texts().contains(QStringLiteral("Replace a.txt ?")));
+        QCOMPARE(card.tree.read("/mmc/mmca1/dest/a.txt"), destAfter);
+        // The rest goes on either way.
+        QCOMPARE(card.tree.read("/mmc/mmca1/dest/b.txt"), QByteArray("b"));
+    }
+
+    void pastingIntoItselfRunsNothing_data()
+    {
+        QTest::addColumn<QString>("marked");
+        QTest::addColumn<QStringList>("walk");
+        QTest::newRow("file into its own folder") << "other.txt" << QStringList{};
+        QTest::newRow("folder into its own folder") << "dest" << QStringList{};
+        QTest::newRow("folder into itself") << "dest" << QStringList{"dest"};
+        QTest::newRow("folder below itself") << "dest" << QStringList{"dest", "sub"};
+    }
+    void pastingIntoItselfRunsNothing()
+    {
+        QFETCH(QString, marked);
+        QFETCH(QStringList, walk);
+        Card_ card;
+        card.tree.makeFolder("/mmc/mmca1/dest/sub");
+        const QList<QByteArray> start = snapshot(card.tree);
+        PopupLog popups;
+        StdoutCapture out;
+        for (const QList<int> &cut : {Keys::manage(Copy), Keys::manage(Cut)}) {
+            delete window;
+            openOn(marked);
+            QVERIFY(press(cut));
+            for (const QString &folder : walk) {
+                QVERIFY(screen().goTo(folder));
+                QVERIFY(press({Keys::Right}));
+            }
+            QVERIFY(press(Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
+        }
+        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(snapshot(card.tree), start);
+        QCOMPARE(popups.titles().count(QStringLiteral("Error!")), 2);
+    }
+
+    void renameOntoAnExistingNameIsRefused_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("file") << "taken.txt";
+        QTest::newRow("folder") << "dest";
+        QTest::newRow("link") << "link";
+        QTest::newRow("dot dot") << "..";
+    }
+    void renameOntoAnExistingNameIsRefused()
+    {
+        QFETCH(QString, target);
+        Card_ card;
+        card.tree.write("/mmc/mmca1/taken.txt", "taken");
+        QVERIFY(QFile::link("nowhere", card.tree.file("/mmc/mmca1/link")));
+        const QList<QByteArray> start = snapshot(card.tree);
+        PopupLog popups;
+        StdoutCapture out;
+        openOn("other.txt");
+        QVERIFY(press(Keys::manage(Rename) + Keys::erased(9) + Keys::typed(target) +
+                      QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
+        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(snapshot(card.tree), start);
+        QCOMPARE(popups.titles().last(), QStringLiteral("Error!"));
+    }
+
+    void namesAreChecked_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("note"); // empty: the name is taken
+        QTest::newRow("colon") << "a:b"
+                               << "Illegal characters!!!      ";
+        QTest::newRow("blanks only") << "   "
+                                     << "Illegal characters!!!      ";
+        QTest::newRow("empty") << ""
+                               << "Illegal characters!!!      ";
+        for (const char *bad : {"\"", "*", "<", ">", "?", "\\", "|"})
+            QTest::addRow("%s", bad)
+                << QStringLiteral("x%1y").arg(QLatin1String(bad)) << "Illegal characters!!!      ";
+        QTest::newRow("blank inside") << " my folder " << QString();
+        QTest::newRow("hidden") << ".hidden" << QString();
+    }
+    void namesAreChecked()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, note);
+        Card_ card;
+        const QList<QByteArray> start = snapshot(card.tree);
+        PopupLog popups;
+        openOn("other.txt");
+        QVERIFY(press(Keys::menu(CreateFolder) + Keys::typed(typed) +
+                      QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
+        if (!note.isEmpty()) {
+            QCOMPARE(popups.texts().last(), note);
+            QCOMPARE(snapshot(card.tree), start);
+            return;
+        }
+        const QString name = typed.trimmed();
+        QVERIFY(QFileInfo(card.tree.file("/mmc/mmca1/" + name)).isDir());
+        QVERIFY(screen().rows().contains(name));
+    }
+
+    void creatingAFolderThatExists_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("as a folder just lists again") << "dest" << QString();
+        QTest::newRow("as a file is refused") << "other.txt"
+                                              << "Do not create a folder";
+    }
+    void creatingAFolderThatExists()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, note);
+        Card_ card;
+        const QList<QByteArray> start = snapshot(card.tree);
+        PopupLog popups;
+        openOn("other.txt");
+        QVERIFY(press(Keys::menu(CreateFolder) + Keys::typed(name) +
+                      QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
+        QCOMPARE(snapshot(card.tree), start);
+        QCOMPARE(popups.texts().filter("Do not create").size(), note.isEmpty() ? 0 : 1);
+    }
+
+    void aFolderIsCreatedInADestinationMode()
+    {
+        Card_ card;
+        openOn("other.txt");
+        QVERIFY(press(Keys::manage(Copy) + Keys::menu(1) + Keys::typed("new") +
+                      QList<int>{Keys::SoftLeft}));
+        QVERIFY(QFileInfo(card.tree.file("/mmc/mmca1/new")).isDir());
+        QCOMPARE(screen().menu().first(), QStringLiteral("Copy here      "));
+        QCOMPARE(screen().rows(), (QStringList{"dest", "new"}));
+    }
+
+    void deletingAFolderRemovesItsContents()
+    {
+        Card_ card;
+        card.tree.write("/mmc/mmca1/dest/a/b/c.txt", "c");
+        openOn("dest");
+        QVERIFY(press(Keys::menu(Delete) + QList<int>{Keys::SoftLeft}));
+        QVERIFY(!QFileInfo::exists(card.tree.file("/mmc/mmca1/dest")));
+        QCOMPARE(screen().rows(), QStringList{"other.txt"});
+    }
+
+    void moreThanAHundredCheckedRowsAreRefused()
+    {
+        Card_ card;
+        for (int i = 0; i < 100; ++i)
+            card.tree.write(Card + "/f" + QByteArray::number(i), "x");
+        PopupLog popups;
+        openOn("other.txt");
+        // 102 rows: "dest", "other.txt" and the hundred files.
+        // The menu opens again on "SelAll", two below "Copy  ".
+        QVERIFY(
+            press(Keys::menu(CheckMore) + Keys::menu(SelAll) +
+                  QList<int>{Keys::SoftLeft, Keys::Up, Keys::Up, Keys::Select, Keys::SoftLeft}));
+        QVERIFY(popups.texts().last().contains("100"));
+        QCOMPARE(screen().menu().first(), QStringLiteral("Cancel"));
+        QCOMPARE(screen().list()->getCheckedItems().size(), 102);
+        // A hundred are taken.
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(press({Keys::Select}));
+        QVERIFY(screen().goTo("other.txt"));
+        QVERIFY(press({Keys::Select, Keys::SoftLeft, Keys::Select}));
+        QCOMPARE(screen().menu().first(), QStringLiteral("Copy here      "));
+    }
+
+    void theLogIsNeverWrittenThroughALink()
+    {
+        Card_ card;
+        card.tree.write("/victim.txt", "keep me");
+        QVERIFY(QFile::link(card.tree.file("/victim.txt"), card.tree.file("/tmp/exec_log.txt")));
+        card.tree.write("/mmc/mmca1/gone.txt", "x");
+        LauncherWatch launcher;
+        failACopy("gone.txt", card);
+        QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
+        QCOMPARE(card.tree.read("/victim.txt"), QByteArray("keep me"));
+        QVERIFY(!QFileInfo(card.tree.file("/tmp/exec_log.txt")).isSymLink());
+        QVERIFY(card.tree.read("/tmp/exec_log.txt").contains("gone.txt"));
+    }
+
+    void anotherUsersLogIsReplaced()
+    {
+        Card_ card;
+        card.tree.write("/tmp/exec_log.txt", "someone else's");
+        if (::chown(hostOf(card.tree, "/tmp/exec_log.txt").constData(), 65534, 65534) != 0)
+            QSKIP("only root can hand a file to another user");
+        card.tree.write("/mmc/mmca1/gone.txt", "x");
+        LauncherWatch launcher;
+        failACopy("gone.txt", card);
+        QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
+        QFileInfo log(card.tree.file("/tmp/exec_log.txt"));
+        QCOMPARE(log.ownerId(), ::geteuid());
+        QVERIFY(card.tree.read("/tmp/exec_log.txt").contains("gone.txt"));
+    }
+
+    void aLogThatCannotBeReplacedGoesPrivate()
+    {
+        Card_ card;
+        card.tree.write("/tmp/exec_log.txt/held", "a folder where the log should be");
+        card.tree.write("/mmc/mmca1/gone.txt", "x");
+        LauncherWatch launcher;
+        failACopy("gone.txt", card);
+        const QString own = QStringLiteral("/tmp/exec_log.%1/exec_log.txt").arg(::geteuid());
+        QCOMPARE(launcher.documents(1), QStringList{own});
+        QVERIFY(card.tree.read(own).contains("gone.txt"));
+        QCOMPARE(card.tree.read("/tmp/exec_log.txt/held"),
+                 QByteArray("a folder where the log should be"));
+    }
+
+private:
+    FilerScreen screen() const { return FilerScreen{window}; }
+
+    void openOn(const QString &name)
+    {
+        window = openWindow();
+        QVERIFY(screen().goTo(name));
+    }
+
+    // Checks the rows showing these names, in the check list.
+    void checkRowsOf(const QList<QByteArray> &names)
+    {
+        for (int i = 0; i < screen().list()->count(); ++i) {
+            const auto *row = static_cast<const EntryRow *>(screen().list()->item(i));
+            if (!names.contains(row->name))
+                continue;
+            QVERIFY(press(Keys::down((i - screen().currentRow() + screen().list()->count()) %
+                                     screen().list()->count())));
+            QVERIFY(press({Keys::Select}));
+        }
+        QCOMPARE(screen().list()->getCheckedItems().size(), names.size());
+    }
+
+    void failACopy(const QString &name, Card_ &card)
+    {
+        openOn(name);
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(QFile::remove(card.tree.file("/mmc/mmca1/" + name)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+    }
+
+    static bool makeEntry(const FixtureTree &tree, const QByteArray &path, bool folder)
+    {
+        if (!folder)
+            return makeFile(tree, path, path.mid(path.lastIndexOf('/') + 1));
+        return ::mkdir(hostOf(tree, path).constData(), 0755) == 0 &&
+               makeFile(tree, path + "/inner", "inner");
+    }
+    // The snapshot lines of an entry and what it holds.
+    static QList<QByteArray> entryLines(const FixtureTree &tree, const QByteArray &entry)
+    {
+        QList<QByteArray> lines;
+        for (const QByteArray &line : snapshot(tree)) {
+            if (line.startsWith(entry + '=') || line.startsWith(entry + '/'))
+                lines << line;
+        }
+        return lines;
+    }
+
+    GUI *window = nullptr;
+};
+
+HANDSET_TEST_MAIN(ZApplication, TestFilerOperations)
+#include "test_operations.moc"
