@@ -1,0 +1,298 @@
+#include "corvidgui.h"
+
+#include "catalogue.h"
+#include "handsetroot.h"
+#include "javastorage.h"
+#include "midletindex.h"
+#include "registryrecords.h"
+#include "suiteremoval.h"
+#include "vmrun.h"
+#include "zapplication.h"
+#include "zformcontainer.h"
+#include "zglobal.h"
+#include "zlistbox.h"
+#include "zmessagedlg.h"
+#include "znavtabwidget.h"
+#include "zoptionsmenu.h"
+#include "zsoftkey.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+
+namespace
+{
+const char pictureOfSuite[] = "/Files/MIDlet-1.png";
+const char rowLayout[] = "%I48%M";
+
+// The storage area of a suite: the card when the tenth character of its folder is "1".
+int whereOf(const appobj *record)
+{
+    return Registries::isCardFolder(QByteArray(record->dir)) ? SuiteRemoval::Card
+                                                             : SuiteRemoval::Phone;
+}
+
+// Makes a handset folder the working directory when it can be opened; false otherwise.
+bool enterFolder(const QString &folder)
+{
+    return QDir::setCurrent(handsetPath(folder));
+}
+
+// Runs a pop-up to its end and deletes it.
+int runPopup(ZPopup *popup)
+{
+    const int answer = popup->exec();
+    delete popup;
+    return answer;
+}
+} // namespace
+
+CorvidGUI::CorvidGUI(QWidget *parent, const QString &programPath)
+    : ZKbMainWidget(3, parent, "Corvid"),
+      texts(programPath.isEmpty() ? QCoreApplication::arguments().value(0) : programPath)
+{
+    setAppTitle(QString::fromUtf8("Corvid::alpha"));
+    QDir().mkpath(handsetPath(JavaStorage::exportFolder()));
+    form = new ZFormContainer(this, 0, 6);
+    setContentWidget(form);
+    softKey = new ZSoftKey(tr("CST_2A").toLatin1().constData(), form, this);
+    optMenu = new ZOptionsMenu(ZGlobal::getContentR(false), this, 0, 55);
+    cardPresent = QFileInfo(handsetPath(JavaStorage::cardJavaFolder())).isDir();
+    fillOptionsMenu();
+    setUpSoftKeys();
+    addPages();
+    initBoxes();
+    connect(phoneList, SIGNAL(selected(int)), this, SLOT(objectSelected(int)));
+    connect(cardList, SIGNAL(selected(int)), this, SLOT(objectSelected(int)));
+}
+
+CorvidGUI::~CorvidGUI()
+{
+    freeobj(phone_appobjects);
+    freeobj(sd_appobjects);
+}
+
+QString CorvidGUI::lc(const char *key)
+{
+    return texts.lc(key);
+}
+
+void CorvidGUI::fillOptionsMenu()
+{
+    if (cardPresent)
+        optMenu->insertItem(lc("OP_GETJAR"), nullptr, this, SLOT(getJar()));
+    optMenu->insertItem(lc("OP_UNINST"), nullptr, this, SLOT(uninst()));
+    optMenu->insertItem(lc("OP_PROPS"), nullptr, this, SLOT(props()));
+    optMenu->insertItem(lc("OP_ABOUT"), nullptr, this, SLOT(about()));
+}
+
+void CorvidGUI::setUpSoftKeys()
+{
+    softKey->setText(ZSoftKey::Left, lc("SK_OPT"));
+    softKey->setText(ZSoftKey::Right, lc("SK_QUIT"));
+    softKey->setTextForOptMenuHide(lc("SK_OPT"));
+    softKey->setTextForOptMenuShow(lc("SK_SEL"), lc("SK_CANCEL"));
+    softKey->setOptMenu(ZSoftKey::Left, optMenu);
+    softKey->setClickedSlot(ZSoftKey::Right, SLOT(quit()));
+    setSoftKey(softKey);
+}
+
+void CorvidGUI::addPages()
+{
+    tabs = new ZNavTabWidget(form, nullptr, 63);
+    form->addChild(tabs, 0, 0);
+    tabs->setFixedSize(ZGlobal::getContentR(false).size());
+    tabs->stopNextWhenKeyRepeat(false);
+    phoneList = new ZListBox(QString::fromLatin1(rowLayout), tabs, 0, 40);
+    cardList = new ZListBox(QString::fromLatin1(rowLayout), tabs, 0, 40);
+    tabs->addTab(phoneList, iconReader.getIcon(QStringLiteral("ctact_mobile_tab.bmp"), true),
+                 tr("phone"));
+    tabs->addTab(cardList, iconReader.getIcon(QStringLiteral("fm_memory_card_tab.bmp"), true),
+                 tr("sd"));
+}
+
+void CorvidGUI::initBoxes()
+{
+    welcome();
+    if (enterFolder(JavaStorage::cardJavaFolder())) {
+        setField(imsi, Registries::readCardId());
+        for (appobj *record = Catalogue::readCardSuites(QByteArray(imsi)); record;) {
+            appobj *next = record->next;
+            append_sd_obj(record);
+            record = next;
+        }
+    }
+    if (enterFolder(JavaStorage::phoneJavaFolder())) {
+        for (appobj *record = Catalogue::readPhoneSuites(); record;) {
+            appobj *next = record->next;
+            append_phone_obj(record);
+            record = next;
+        }
+    }
+    refreshView();
+}
+
+void CorvidGUI::refreshView()
+{
+    cardList->clear();
+    phoneList->clear();
+    const std::pair<appobj *, ZListBox *> lists[] = {{sd_appobjects, cardList},
+                                                     {phone_appobjects, phoneList}};
+    for (const auto &[head, listBox] : lists) {
+        for (appobj *record = head; record;) {
+            appobj *next = record->next;
+            append_obj_to_ui(record, listBox);
+            record = next;
+        }
+    }
+}
+
+void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
+{
+    auto *row = new ZSettingItem(listBox, QString());
+    const QString pictureFile = handsetPath(QString::fromUtf8(record->dir) + pictureOfSuite);
+    QImage picture;
+    if (!QFileInfo(pictureFile).isFile() || !picture.load(pictureFile)) {
+        if (isInvalid == 0) {
+            isInvalid = runPopup(new ZMessageDlg(lc("POP_INVALIDENTRY_TITLE"),
+                                                 lc("POP_INVALIDENTRY_TEXT"), ZMessageDlg::YesNo))
+                            ? 1
+                            : 2;
+        }
+        if (isInvalid == 1) {
+            delete row;
+            removeInvalid(record, listBox);
+            return;
+        }
+        picture = iconReader.getIcon(QStringLiteral("help_std.bmp"), true).toImage();
+    }
+    row->setPixmap(
+        0, QPixmap::fromImage(picture.scaled(pictureSize, pictureSize, Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation)));
+    row->appendSubItem(1, QString::fromUtf8(record->name), false);
+    listBox->insertItem(row);
+}
+
+void CorvidGUI::removeInvalid(appobj *record, ZListBox *listBox)
+{
+    JavaStorage::removeSuiteFolder(QByteArray(record->dir), QByteArray(imsi));
+    clearReg(record, whereOf(record));
+    AppList::remove(listOf(listBox), record);
+    freeobj(record);
+}
+
+appobj *&CorvidGUI::listOf(ZListBox *listBox)
+{
+    return listBox == cardList ? sd_appobjects : phone_appobjects;
+}
+
+void CorvidGUI::append_sd_obj(appobj *record)
+{
+    AppList::append(sd_appobjects, record);
+}
+
+void CorvidGUI::append_phone_obj(appobj *record)
+{
+    AppList::append(phone_appobjects, record);
+}
+
+void CorvidGUI::delete_sd_obj(int position)
+{
+    AppList::unlink(sd_appobjects, position);
+}
+
+void CorvidGUI::delete_phone_obj(int position)
+{
+    AppList::unlink(phone_appobjects, position);
+}
+
+appobj *CorvidGUI::getCurObj()
+{
+    ZListBox *listBox = tabs->currentPageIndex() == 1 ? cardList : phoneList;
+    if (appobj *record = AppList::at(listOf(listBox), listBox->currentItem()))
+        return record;
+    auto *notice = new ZNoticeDlg(1, 2000, lc("POP_ERROR"), lc("POP_NO_OBJECT"));
+    notice->setTitleIcon(iconReader.getIcon(QStringLiteral("error_pop.bmp"), true));
+    runPopup(notice);
+    return nullptr;
+}
+
+void CorvidGUI::clearReg(appobj *record, int where)
+{
+    SuiteRemoval::clearReg(QByteArray(record->id), where, QByteArray(imsi));
+}
+
+void CorvidGUI::getJar()
+{
+    if (appobj *record = getCurObj())
+        SuiteRemoval::exportJar(QByteArray(record->jarPath));
+}
+
+void CorvidGUI::uninst()
+{
+    appobj *record = getCurObj();
+    if (!record)
+        return;
+    const QString question = lc("POP_DEL_TEXT") + QString::fromUtf8(record->name) + " ?";
+    if (runPopup(new ZMessageDlg(lc("POP_DEL_TITLE"), question, ZMessageDlg::YesNo)) != 1)
+        return;
+    const int page = tabs->currentPageIndex();
+    const int phoneRow = phoneList->currentItem();
+    const int cardRow = cardList->currentItem();
+    JavaStorage::removeSuiteFolder(QByteArray(record->dir), QByteArray(imsi));
+    clearReg(record, whereOf(record));
+    if (page == 1 && cardRow != -1) {
+        cardList->removeItem(cardRow);
+        freeobj(AppList::unlink(sd_appobjects, cardRow));
+    } else if (page == 0 && phoneRow != -1) {
+        phoneList->removeItem(phoneRow);
+        freeobj(AppList::unlink(phone_appobjects, phoneRow));
+    }
+}
+
+void CorvidGUI::props()
+{
+    appobj *record = getCurObj();
+    if (!record)
+        return;
+    const QString text = lc("PROP_NAME") + QString::fromUtf8(record->name) + '\n' +
+                         lc("PROP_AUTHOR") + QString::fromUtf8(record->author) + '\n' +
+                         lc("PROP_VERSION") + QString::fromUtf8(record->version) + '\n';
+    auto *popup = new ZMessageDlg(lc("POP_PROPS"), text, ZMessageDlg::JustOk);
+    popup->setTitleIcon(iconReader.getIcon(QStringLiteral("info_pop.bmp"), true));
+    runPopup(popup);
+}
+
+void CorvidGUI::welcome()
+{
+    runPopup(new ZMessageDlg(QStringLiteral("Welcome!"),
+                             QStringLiteral("Corvid, the Java application manager\n"
+                                            "by the handset suite's developers.\n"
+                                            "Support: forum.corvid.example.org\n"
+                                            "Exported JAR files are kept in\n%1")
+                                 .arg(JavaStorage::exportFolder()),
+                             ZMessageDlg::JustOk));
+}
+
+void CorvidGUI::about()
+{
+    runPopup(new ZMessageDlg(lc("FT_ABOUT"),
+                             QStringLiteral("Corvid::alpha, the Java application manager\n"
+                                            "by the handset suite's developers.\n"
+                                            "corvid.example.org\n"
+                                            "handset-suite.example.net\n"
+                                            "Free to share, unchanged and free of charge."),
+                             ZMessageDlg::JustOk));
+}
+
+void CorvidGUI::quit()
+{
+    QApplication::quit();
+}
+
+void CorvidGUI::objectSelected(int)
+{
+    if (appobj *record = getCurObj())
+        runToEnd(handsetPath(QString::fromLatin1(javaVm)),
+                 {QString::fromLatin1(launchArgument), QString::fromLatin1(record->id)});
+}

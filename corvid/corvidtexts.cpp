@@ -1,0 +1,74 @@
+#include "corvidtexts.h"
+
+#include "appobj.h"
+#include "handsetroot.h"
+
+#include <QFile>
+
+namespace
+{
+const char languageLine[] = "LanguageType = ";
+const char defaultLanguage[] = "en-us";
+
+// The handset's language code, empty when the configuration names none.
+QByteArray handsetLanguage()
+{
+    QFile config(handsetPath(QString::fromLatin1(CorvidTexts::systemConfig)));
+    if (!config.open(QIODevice::ReadOnly))
+        return {};
+    while (!config.atEnd()) {
+        QByteArray line = config.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.startsWith(languageLine))
+            return line.mid(int(sizeof(languageLine)) - 1);
+    }
+    return {};
+}
+
+// A code that would lead the file name out of the program's folder is no language.
+bool isLanguageCode(const QByteArray &code)
+{
+    return !code.isEmpty() && !code.contains('/');
+}
+
+// A text cut to the bytes the program uses, at a whole UTF-8 character.
+QString shownText(const QByteArray &text)
+{
+    char buffer[CorvidTexts::maxTextBytes + 1];
+    setField(buffer, sizeof(buffer), text);
+    return QString::fromUtf8(buffer);
+}
+} // namespace
+
+CorvidTexts::CorvidTexts(const QString &appBaseDir) : appBaseDir(appBaseDir) {}
+
+QString CorvidTexts::languageFile(const QString &appBaseDir)
+{
+    const QByteArray code = handsetLanguage();
+    const QByteArray chosen = isLanguageCode(code) ? code : QByteArray(defaultLanguage);
+    return appBaseDir + QLatin1Char('_') + QString::fromUtf8(chosen) + QStringLiteral(".lng");
+}
+
+QByteArray CorvidTexts::readconfig(const QByteArray &text, const QByteArray &key)
+{
+    for (const QByteArray &line : text.split('\n')) {
+        if (!line.isEmpty() && line.startsWith(key))
+            return line.mid(key.size());
+    }
+    return {};
+}
+
+QString CorvidTexts::lc(const char *key)
+{
+    if (!loaded) {
+        loaded = true;
+        // The language file is the program's own: its path is never a handset path.
+        QFile file(languageFile(appBaseDir));
+        if (file.open(QIODevice::ReadOnly))
+            localeBuf = file.readAll();
+    }
+    const QByteArray value =
+        localeBuf.isEmpty() ? QByteArray() : readconfig(localeBuf, QByteArray(key) + " = ");
+    return shownText(value.isEmpty() ? QByteArray(key) : value);
+}

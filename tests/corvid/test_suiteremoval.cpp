@@ -1,0 +1,359 @@
+#include "appobj.h"
+#include "catalogue.h"
+#include "corvidfixture.h"
+#include "filereplace.h"
+#include "fixturetree.h"
+#include "handsettest.h"
+#include "javastorage.h"
+#include "registryrecords.h"
+#include "suiteremoval.h"
+
+#include <QFileInfo>
+
+#include <sys/stat.h>
+
+using namespace CorvidFixture;
+
+namespace
+{
+const char phoneStorage[] = "/mmc/movinand1/.system/java";
+const char phoneSuiteFile[] = "/mmc/movinand1/.system/java/00001/Files/MIDlet-1.png";
+const char cardSuiteFile[] = "/mmc/mmca1/.system/java_310150123456789/00101/a";
+
+QList<QByteArray> suiteNames(const appobj *head)
+{
+    QList<QByteArray> names;
+    for (; head; head = head->next)
+        names << QByteArray(head->name);
+    return names;
+}
+} // namespace
+
+// Taking suites off the index and the registry, the folder guard, and the JAR export.
+class TestSuiteRemoval : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void removesOnlyTheSuitesIndexLines_data()
+    {
+        QTest::addColumn<QByteArray>("index");
+        QTest::addColumn<QByteArray>("number");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray a = "00123||Go||A||1||/x/1||Go\n";
+        const QByteArray b = "00012||Chess||A||1||/x/2||Chess\n";
+        const QByteArray c = "00120||Draughts||A||1||/x/3||D\n";
+        const QByteArray longLine = "00777||" + QByteArray(300, 'n') + "00012||tail\n";
+        QTest::newRow("00012 beside 00123 and 00120") << a + b + c << QByteArray("00012") << a + c;
+        QTest::newRow("two lines with one number") << b + a + b << QByteArray("00012") << a;
+        QTest::newRow("an empty number matches no line")
+            << a + "\n" + b << QByteArray() << a + "\n" + b;
+        QTest::newRow("a four-character number matches no line")
+            << a + b + "0001||short||A||1||/x||S\n"
+            << QByteArray("0001") << a + b + "0001||short||A||1||/x||S\n";
+        QTest::newRow("a line over 255 characters stays whole")
+            << longLine + b + a << QByteArray("00012") << longLine + a;
+        QTest::newRow("a last line without its line end")
+            << a + "00012||Chess" << QByteArray("00012") << a;
+        QTest::newRow("the last suite leaves no line") << b << QByteArray("00012") << QByteArray();
+    }
+    void removesOnlyTheSuitesIndexLines()
+    {
+        QFETCH(QByteArray, index);
+        QFETCH(QByteArray, number);
+        QFETCH(QByteArray, kept);
+        QCOMPARE(SuiteRemoval::indexWithout(index, number), kept);
+    }
+
+    void removesOnlyTheSuitesRecords_data()
+    {
+        QTest::addColumn<QByteArray>("registry");
+        QTest::addColumn<QByteArray>("kept");
+        const QByteArray first = record("first", "00001");
+        const QByteArray second = record("second", "00002");
+        const QByteArray third = record("third", "00003");
+        QTest::newRow("three records losing the second") << first + second + third << first + third;
+        QTest::newRow("a tail that is not a whole record stays")
+            << first + second + "orphan line\nMIDletNo=00002\n"
+            << first + "orphan line\nMIDletNo=00002\n";
+        QTest::newRow("a record of another number stays") << first + third << first + third;
+        QTest::newRow("crlf lines stay byte for byte")
+            << QByteArray(first).replace("\n", "\r\n") + second
+            << QByteArray(first).replace("\n", "\r\n");
+    }
+    void removesOnlyTheSuitesRecords()
+    {
+        QFETCH(QByteArray, registry);
+        QFETCH(QByteArray, kept);
+        QCOMPARE(SuiteRemoval::registryWithout(registry, "00002"), kept);
+    }
+
+    void rewritesOnlyTheSuitesStorageArea_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<QString>("changedIndex");
+        QTest::addColumn<QString>("changedRegistry");
+        QTest::newRow("phone") << int(SuiteRemoval::Phone) << QString(phoneIndex)
+                               << QString(installedDB);
+        QTest::newRow("card") << int(SuiteRemoval::Card) << QString(cardIndex)
+                              << QString(cardRegistry);
+        QTest::newRow("neither") << 2 << QString() << QString();
+    }
+    void rewritesOnlyTheSuitesStorageArea()
+    {
+        QFETCH(int, where);
+        QFETCH(QString, changedIndex);
+        QFETCH(QString, changedRegistry);
+        const QByteArray index =
+            indexLine("00001", "Keep", "/x") + indexLine("00002", "Gone", "/y");
+        const QByteArray records = record("keep", "00001") + record("gone", "00002");
+        // CardRegistry's card id lies in its first record.
+        const QByteArray cardHead = cardRegistryWith(cardId) + QByteArray("pad\n").repeated(11);
+        FixtureTree tree({{phoneIndex, index},
+                          {installedDB, records},
+                          {cardIndex, index},
+                          {cardRegistry, cardHead + records}});
+        ::chmod(QFile::encodeName(tree.file(installedDB)).constData(), 0640);
+
+        SuiteRemoval::clearReg("00002", where, cardId);
+
+        const QByteArray keptIndex = indexLine("00001", "Keep", "/x");
+        QCOMPARE(tree.read(phoneIndex), changedIndex == phoneIndex ? keptIndex : index);
+        QCOMPARE(tree.read(cardIndex), changedIndex == cardIndex ? keptIndex : index);
+        QCOMPARE(tree.read(installedDB),
+                 changedRegistry == installedDB ? record("keep", "00001") : records);
+        QCOMPARE(tree.read(cardRegistry), changedRegistry == cardRegistry
+                                              ? cardHead + record("keep", "00001")
+                                              : cardHead + records);
+        struct stat status {
+        };
+        QCOMPARE(::stat(QFile::encodeName(tree.file(installedDB)).constData(), &status), 0);
+        QCOMPARE(status.st_mode & 0777, 0640u);
+        QVERIFY(!QFileInfo::exists(tree.file(QString(installedDB) + ".tmp")));
+        QVERIFY(!QFileInfo::exists(tree.file(QString(phoneIndex) + ".tmp")));
+    }
+
+    // The rewrite ended at each of its file operations in turn, as by a crash: each file
+    // holds its old content or its new one, whole.
+    void aCrashAtAnyStepLeavesOldOrNewContent()
+    {
+        const QByteArray index = indexLine("00001", "A", "/x") + indexLine("00002", "B", "/y") +
+                                 indexLine("00003", "C", "/z");
+        const QByteArray newIndex = indexLine("00001", "A", "/x") + indexLine("00003", "C", "/z");
+        const QByteArray registry =
+            record("a", "00001") + record("b", "00002") + record("c", "00003");
+        const QByteArray newRegistry = record("a", "00001") + record("c", "00003");
+        int stop = 1;
+        for (;; ++stop) {
+            FixtureTree tree({{phoneIndex, index}, {installedDB, registry}});
+            FileReplace::stopBeforeOperation(stop);
+            SuiteRemoval::clearReg("00002", SuiteRemoval::Phone, {});
+            const bool stopped = FileReplace::stopped();
+            FileReplace::stopBeforeOperation(0);
+            const QByteArray nowIndex = tree.read(phoneIndex);
+            const QByteArray nowRegistry = tree.read(installedDB);
+            QVERIFY2(nowIndex == index || nowIndex == newIndex, qPrintable(QString::number(stop)));
+            QVERIFY2(nowRegistry == registry || nowRegistry == newRegistry,
+                     qPrintable(QString::number(stop)));
+            if (!stopped) {
+                QCOMPARE(nowIndex, newIndex);
+                QCOMPARE(nowRegistry, newRegistry);
+                break;
+            }
+        }
+        QVERIFY2(stop > 6, "the rewrite has a write, a flush and a rename per file");
+    }
+
+    void readsTheCardCatalogueOnlyFromASafeCardId_data()
+    {
+        QTest::addColumn<QByteArray>("cardRegistryText");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QList<QByteArray>>("names");
+        const QByteArray lines = indexLine("00101", "Chess", "/mmc/mmca1/.system/java_1/00101") +
+                                 indexLine("00102", "Шахматы", "/mmc/mmca1/.system/java_1/00102");
+        QTest::newRow("twelve lines") << cardRegistryWith("310150123456789") << QString(cardIndex)
+                                      << QList<QByteArray>{"Chess", "Шахматы"};
+        QTest::newRow("a short CardRegistry: its last line")
+            << QByteArray("a\nCardId=123456789012345\n")
+            << QString("/mmc/mmca1/.system/java_123456789012345/JAMInfo/index")
+            << QList<QByteArray>{"Chess", "Шахматы"};
+        QTest::newRow("an empty CardRegistry: an empty id")
+            << QByteArray() << QString("/mmc/mmca1/.system/java_/JAMInfo/index")
+            << QList<QByteArray>{"Chess", "Шахматы"};
+        QTest::newRow("an id leading out of the card")
+            << cardRegistryWith("/../../../movinand") << QString("/mmc/movinand/JAMInfo/index")
+            << QList<QByteArray>{};
+        QTest::newRow("an id of two dots")
+            << cardRegistryWith("..") << QString("/mmc/mmca1/.system/java_../JAMInfo/index")
+            << QList<QByteArray>{};
+    }
+    void readsTheCardCatalogueOnlyFromASafeCardId()
+    {
+        QFETCH(QByteArray, cardRegistryText);
+        QFETCH(QString, index);
+        QFETCH(QList<QByteArray>, names);
+        FixtureTree tree(
+            {{cardRegistry, cardRegistryText},
+             {index, indexLine("00101", "Chess", "/mmc/mmca1/.system/java_1/00101") +
+                         indexLine("00102", "Шахматы", "/mmc/mmca1/.system/java_1/00102")}});
+        const QByteArray id = Registries::readCardId();
+        appobj *suites = Catalogue::readCardSuites(id);
+        QCOMPARE(suiteNames(suites), names);
+        freeobj(suites);
+    }
+
+    void recordsCarryTheirFieldsAndJarPath_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        QTest::addColumn<bool>("onCard");
+        QTest::addColumn<QByteArray>("id");
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QByteArray>("jarPath");
+        QTest::newRow("a card suite: two slashes")
+            << indexLine("00042", "Game", "/mmc/mmca1/.system/java_310150123456789/42") << true
+            << QByteArray("00042") << QByteArray("Game")
+            << QByteArray("/mmc/mmca1/.system/java_310150123456789//Game.jar");
+        QTest::newRow("a phone suite")
+            << indexLine("00001", "Snake", "/mmc/movinand1/.system/java/1", "Snake") << false
+            << QByteArray("00001") << QByteArray("Snake")
+            << QByteArray("/mmc/movinand1/.system/java/Snake.jar");
+        QTest::newRow("an empty line") << QByteArray("\n") << false << QByteArray() << QByteArray()
+                                       << QByteArray("/mmc/movinand1/.system/java/.jar");
+        QTest::newRow("a JAR name with a slash cannot be exported")
+            << indexLine("00001", "S", "/x", "../../../etc/passwd") << false << QByteArray("00001")
+            << QByteArray("S") << QByteArray();
+        QTest::newRow("a JAR name of two dots cannot be exported")
+            << indexLine("00001", "S", "/x", "..") << true << QByteArray("00001") << QByteArray("S")
+            << QByteArray();
+        QTest::newRow("a long number keeps five characters")
+            << indexLine("0001234", "S", "/x") << false << QByteArray("00012") << QByteArray("S")
+            << QByteArray("/mmc/movinand1/.system/java/Game.jar");
+        // 63 bytes hold 31 two-byte letters; the 32nd is not cut in half.
+        QTest::newRow("a long Cyrillic name cut at a whole letter")
+            << indexLine("00001", QString(40, QChar(0x416)).toUtf8(), "/x") << false
+            << QByteArray("00001") << QString(31, QChar(0x416)).toUtf8()
+            << QByteArray("/mmc/movinand1/.system/java/Game.jar");
+        QTest::newRow("a long Chinese name cut at a whole character")
+            << indexLine("00001", QString(30, QChar(0x68CB)).toUtf8(), "/x") << false
+            << QByteArray("00001") << QString(21, QChar(0x68CB)).toUtf8()
+            << QByteArray("/mmc/movinand1/.system/java/Game.jar");
+    }
+    void recordsCarryTheirFieldsAndJarPath()
+    {
+        QFETCH(QByteArray, line);
+        QFETCH(bool, onCard);
+        QFETCH(QByteArray, id);
+        QFETCH(QByteArray, name);
+        QFETCH(QByteArray, jarPath);
+        appobj *suite = Catalogue::recordOf(line, onCard, cardId);
+        QCOMPARE(QByteArray(suite->id), id);
+        QCOMPARE(QByteArray(suite->name), name);
+        QCOMPARE(QByteArray(suite->jarPath), jarPath);
+        freeobj(suite);
+    }
+
+    // Canaries next to, above and behind a link from a suite's folder survive every folder
+    // field; only a suite folder itself goes.
+    void deletesOnlyASuiteFolderInsideJavaStorage_data()
+    {
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<bool>("deleted");
+        // Every row's folder is the phone suite's unless it names the card suite.
+        QTest::newRow("the suite's folder")
+            << QByteArray("/mmc/movinand1/.system/java/00001") << true;
+        QTest::newRow("the suite's folder through the task manager's path")
+            << QByteArray("/ezxlocal/download/mystuff/.system/java/00001") << true;
+        QTest::newRow("a card suite's folder")
+            << QByteArray("/mmc/mmca1/.system/java_310150123456789/00101") << true;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("the root") << QByteArray("/") << false;
+        QTest::newRow("a relative name") << QByteArray("00001") << false;
+        QTest::newRow("a dot") << QByteArray(".") << false;
+        QTest::newRow("the storage itself") << QByteArray(phoneStorage) << false;
+        QTest::newRow("the storage with a slash")
+            << QByteArray("/mmc/movinand1/.system/java/") << false;
+        QTest::newRow("the storage through its link")
+            << QByteArray("/ezxlocal/download/mystuff/.system/java") << false;
+        QTest::newRow("a dot-dot step")
+            << QByteArray("/mmc/movinand1/.system/java/00001/..") << false;
+        QTest::newRow("a dot step") << QByteArray("/mmc/movinand1/.system/java/./00001") << false;
+        QTest::newRow("above the storage") << QByteArray("/mmc/movinand1/.system") << false;
+        QTest::newRow("JAMInfo") << QByteArray("/mmc/movinand1/.system/java/JAMInfo") << false;
+        QTest::newRow("a folder holding JAMInfo deeper down")
+            << QByteArray("/mmc/movinand1/.system/java/nest") << false;
+        QTest::newRow("the card's Java folder with CardRegistry")
+            << QByteArray("/mmc/mmca1/.system/java") << false;
+        QTest::newRow("a link from the storage to outside")
+            << QByteArray("/mmc/movinand1/.system/java/away") << false;
+        QTest::newRow("the card storage of another card id")
+            << QByteArray("/mmc/mmca1/.system/java_999/00101") << false;
+        QTest::newRow("outside every storage") << QByteArray("/mmc/mmca1/Documents") << false;
+    }
+    void deletesOnlyASuiteFolderInsideJavaStorage()
+    {
+        QFETCH(QByteArray, folder);
+        QFETCH(bool, deleted);
+        FixtureTree tree({{"/mmc/movinand1/.system/java/JAMInfo/index", "x\n"},
+                          {phoneSuiteFile, "png"},
+                          {"/mmc/movinand1/.system/java/canary", "next to"},
+                          {"/mmc/movinand1/.system/canary", "above"},
+                          {"/mmc/movinand1/.system/java/nest/deep/JAMInfo/index", "nested"},
+                          {"/mmc/mmca1/.system/java/CardRegistry", cardRegistryWith(cardId)},
+                          {cardSuiteFile, "card suite"},
+                          {"/mmc/mmca1/.system/java_999/00101/a", "other card"},
+                          {"/mmc/mmca1/Documents/canary", "documents"},
+                          {"/outside/canary", "behind a link"},
+                          {"/ezxlocal/download/mystuff/.system/", {}}});
+        QVERIFY(QFile::link(tree.file("/outside"),
+                            tree.file("/mmc/movinand1/.system/java/00001/link")));
+        QVERIFY(QFile::link(tree.file("/outside"), tree.file("/mmc/movinand1/.system/java/away")));
+        QVERIFY(QFile::link("../../../../mmc/movinand1/.system/java",
+                            tree.file("/ezxlocal/download/mystuff/.system/java")));
+        QDir::setCurrent(tree.file(phoneStorage));
+
+        JavaStorage::removeSuiteFolder(folder, cardId);
+
+        const QString suite =
+            folder.contains("00101") ? QString(cardSuiteFile) : QString(phoneSuiteFile);
+        QCOMPARE(QFileInfo::exists(tree.file(suite)), !deleted);
+        const QStringList survivors{"/mmc/movinand1/.system/java/canary",
+                                    "/mmc/movinand1/.system/canary",
+                                    "/outside/canary",
+                                    "/mmc/movinand1/.system/java/JAMInfo/index",
+                                    "/mmc/movinand1/.system/java/nest/deep/JAMInfo/index",
+                                    "/mmc/mmca1/.system/java/CardRegistry",
+                                    "/mmc/mmca1/.system/java_999/00101/a",
+                                    "/mmc/mmca1/Documents/canary"};
+        for (const QString &survivor : survivors)
+            QVERIFY2(QFileInfo::exists(tree.file(survivor)), qPrintable(survivor));
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void exportsTheJarWholeAndReplacesAnOlderCopy()
+    {
+        FixtureTree tree({{"/mmc/mmca1/.system/java_310150123456789/Chess.jar", "PK new jar"},
+                          {"/mmc/movinand1/Programs/J/Chess.jar", "PK older copy, longer"}});
+        QVERIFY(SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"));
+        QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"), QByteArray("PK new jar"));
+        QVERIFY(!QFileInfo::exists(tree.file("/mmc/movinand1/Programs/J/Chess.jar.tmp")));
+    }
+
+    void aFailedExportLeavesNoCutCopy_data()
+    {
+        QTest::addColumn<QByteArray>("jarPath");
+        QTest::newRow("a missing JAR") << QByteArray("/mmc/movinand1/.system/java/Gone.jar");
+        QTest::newRow("no JAR path") << QByteArray();
+        QTest::newRow("a folder for a JAR") << QByteArray("/mmc/movinand1/.system/java/Dir.jar");
+    }
+    void aFailedExportLeavesNoCutCopy()
+    {
+        QFETCH(QByteArray, jarPath);
+        FixtureTree tree({{"/mmc/movinand1/.system/java/Dir.jar/", {}},
+                          {"/mmc/movinand1/Programs/J/Other.jar", "kept"}});
+        QVERIFY(!SuiteRemoval::exportJar(jarPath));
+        QCOMPARE(QDir(tree.file("/mmc/movinand1/Programs/J")).entryList(QDir::Files),
+                 QStringList{"Other.jar"});
+    }
+};
+
+HANDSET_TEST_MAIN(QCoreApplication, TestSuiteRemoval)
+#include "test_suiteremoval.moc"

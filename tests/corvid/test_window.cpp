@@ -1,0 +1,341 @@
+#include "corvidfixture.h"
+#include "corvidgui.h"
+#include "fixturetree.h"
+#include "handsettest.h"
+#include "keydriver.h"
+#include "qcopchannel.h"
+#include "zlistbox.h"
+#include "zmessagedlg.h"
+#include "znavtabwidget.h"
+#include "zoptionsmenu.h"
+#include "zsoftkey.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+
+#include <memory>
+#include <unistd.h>
+
+using namespace CorvidFixture;
+
+namespace
+{
+const char phoneStorage[] = "/mmc/movinand1/.system/java";
+const char cardStorage[] = "/mmc/mmca1/.system/java_310150123456789";
+
+QByteArray png(int size)
+{
+    QImage image(size, size, QImage::Format_ARGB32);
+    image.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QString pictureOf(const QString &folder)
+{
+    return folder + "/Files/MIDlet-1.png";
+}
+
+// A handset with suites in phone memory and on the card; those named in missing have no
+// picture.
+FixtureTree::Entries handsetWith(const QStringList &missing = {}, bool card = true)
+{
+    const QList<std::tuple<QByteArray, QByteArray, QString, int>> phone = {
+        {"00001", "Snake", QString(phoneStorage) + "/00001", 48},
+        {"00002", "Судоку", QString(phoneStorage) + "/00002", 16},
+        {"00003", "象棋", QString(phoneStorage) + "/00003", 20}};
+    FixtureTree::Entries entries;
+    QByteArray index, registry;
+    for (const auto &[number, name, folder, size] : phone) {
+        index += indexLine(number, name, folder.toUtf8(), number);
+        registry += record(name, number);
+        entries.append({folder + "/" + number + ".jad", "jad"});
+        if (!missing.contains(name))
+            entries.append({pictureOf(folder), png(size)});
+    }
+    entries.append({phoneIndex, index});
+    entries.append({installedDB, registry});
+    if (card) {
+        const QString folder = QString(cardStorage) + "/00101";
+        entries.append({cardIndex, indexLine("00101", "Chess", folder.toUtf8(), "Chess")});
+        entries.append({cardRegistry, cardRegistryWith(cardId) + QByteArray("pad\n").repeated(11) +
+                                          record("Chess", "00101")});
+        entries.append({QString(cardStorage) + "/Chess.jar", "PK chess"});
+        entries.append({folder + "/Files/", {}});
+        if (!missing.contains("Chess"))
+            entries.append({pictureOf(folder), png(32)});
+    }
+    return entries;
+}
+
+QStringList rowNames(const ZListBox *list)
+{
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->getSubItemText(1);
+    return names;
+}
+
+// Notes the title and text of every pop-up that comes up while it lives.
+class PopupWatch : public QObject
+{
+public:
+    PopupWatch()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
+            if (popup && popup != last)
+                seen << popup->title() + " | " + popup->instructText();
+            last = popup;
+        });
+        timer.start(2);
+    }
+    QStringList seen;
+
+private:
+    QTimer timer;
+    QPointer<ZPopup> last;
+};
+
+// Opens the window as a user meets it, playing keys into its start (the welcome pop-up, the
+// invalid-entry question). Fails when a pop-up was still open a few seconds on.
+std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"})
+{
+    KeyDriver::Player player(KeyDriver::qtKeys(keysAtStart));
+    bool timedOut = false;
+    QTimer safetyNet;
+    safetyNet.setSingleShot(true);
+    QObject::connect(&safetyNet, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            KeyDriver::endRun(modal);
+    });
+    safetyNet.start(5000);
+    auto window = std::make_unique<CorvidGUI>(nullptr, QStringLiteral("/nowhere/corvid"));
+    ZApplication::instance()->setMainWidget(window.get());
+    window->show();
+    window->activateWindow();
+    if (timedOut || !player.finished())
+        return nullptr;
+    if (!QTest::qWaitFor([&] { return KeyDriver::screenSettled(); }))
+        return nullptr;
+    return window;
+}
+
+// The process ids of this test's children that run the Java VM stand-in.
+QList<pid_t> runningVms()
+{
+    QList<pid_t> vms;
+    const QStringList entries = QDir("/proc").entryList(QDir::Dirs);
+    for (const QString &entry : entries) {
+        QFile stat("/proc/" + entry + "/stat");
+        if (!entry.toInt() || !stat.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (text.contains("(kvm)") && fields.value(1).toInt() == getpid())
+            vms << entry.toInt();
+    }
+    return vms;
+}
+} // namespace
+
+// The Java manager's window, driven with the handset's keys.
+class TestCorvidWindow : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void listsTheSuitesInIndexOrderWithTheirPictures()
+    {
+        FixtureTree tree(handsetWith());
+        PopupWatch watch;
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(window->windowTitle(), QString("Corvid::alpha"));
+        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
+        for (ZListBox *list : {window->phoneList, window->cardList}) {
+            for (int row = 0; row < list->count(); ++row)
+                QCOMPARE(list->item(row)->getPixmap(0).size(), QSize(20, 20));
+        }
+        QCOMPARE(watch.seen.size(), 1);
+        QVERIFY(watch.seen.first().startsWith("Welcome! | "));
+        QCOMPARE(window->optMenu->count(), 4);
+        QCOMPARE(window->softKey->text(ZSoftKey::Left), QString("SK_OPT"));
+        QCOMPARE(window->softKey->text(ZSoftKey::Right), QString("SK_QUIT"));
+        QCOMPARE(QDir::currentPath(), QFileInfo(tree.file(phoneStorage)).canonicalFilePath());
+        QVERIFY(QFileInfo(tree.file("/mmc/movinand1/Programs/J")).isDir());
+    }
+
+    void withoutACardTheCardPageIsEmptyAndNothingAsks()
+    {
+        FixtureTree tree(handsetWith({}, false));
+        PopupWatch watch;
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(window->cardList->count(), 0);
+        QCOMPARE(window->phoneList->count(), 3);
+        QCOMPARE(watch.seen.size(), 1);
+        QCOMPARE(window->optMenu->count(), 3);
+        QCOMPARE(window->optMenu->text(0), QString("OP_UNINST"));
+    }
+
+    void asksOnceAboutSuitesWithoutPictures_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<bool>("removed");
+        QTest::newRow("keep them") << "SoftRight" << false;
+        QTest::newRow("remove them") << "Return" << true;
+    }
+    void asksOnceAboutSuitesWithoutPictures()
+    {
+        QFETCH(QString, answer);
+        QFETCH(bool, removed);
+        FixtureTree tree(handsetWith({"Судоку", "Chess"}));
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        PopupWatch watch;
+        auto window = openWindow({"Return", answer});
+        QVERIFY(window);
+        QCOMPARE(watch.seen.size(), 2);
+        QVERIFY(watch.seen.at(1).startsWith("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT"));
+        if (removed) {
+            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "象棋"}));
+            QCOMPARE(window->cardList->count(), 0);
+            QVERIFY(!QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
+            QVERIFY(!QFileInfo::exists(tree.file(QString(cardStorage) + "/00101")));
+            QCOMPARE(tree.read(phoneIndex),
+                     indexLine("00001", "Snake", QByteArray(phoneStorage) + "/00001", "00001") +
+                         indexLine("00003", "象棋", QByteArray(phoneStorage) + "/00003", "00003"));
+            QCOMPARE(tree.read(installedDB), record("Snake", "00001") + record("象棋", "00003"));
+            QCOMPARE(tree.read(cardIndex), QByteArray());
+            QCOMPARE(tree.read(cardRegistry),
+                     cardRegistryWith(cardId) + QByteArray("pad\n").repeated(11));
+            // The rows left act on the suites they show.
+            QVERIFY(KeyDriver::pressAll(
+                QStringList{"Down", "SoftLeft", "Down", "Down", "Return", "Return"}));
+            QVERIFY2(watch.seen.last().contains("象棋"), qPrintable(watch.seen.last()));
+        } else {
+            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+            QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
+            QCOMPARE(window->phoneList->item(1)->getPixmap(0).size(), QSize(20, 20));
+            QCOMPARE(tree.read(phoneIndex), index);
+            QCOMPARE(tree.read(installedDB), registry);
+        }
+    }
+
+    void uninstallsTheSuiteUnderTheCursor_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("uninstalled");
+        QTest::newRow("declined") << QStringList{"Down", "SoftLeft", "Down", "Return", "SoftRight"}
+                                  << false;
+        QTest::newRow("confirmed")
+            << QStringList{"Down", "SoftLeft", "Down", "Return", "Return"} << true;
+    }
+    void uninstallsTheSuiteUnderTheCursor()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, uninstalled);
+        FixtureTree tree(handsetWith());
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        const QByteArray card = tree.read(cardRegistry);
+        auto window = openWindow();
+        QVERIFY(window);
+        PopupWatch watch;
+        QVERIFY(KeyDriver::pressAll(keys));
+        QCOMPARE(watch.seen, QStringList{"POP_DEL_TITLE | POP_DEL_TEXTСудоку ?"});
+        QCOMPARE(tree.read(cardRegistry), card);
+        if (!uninstalled) {
+            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+            QCOMPARE(tree.read(phoneIndex), index);
+            QCOMPARE(tree.read(installedDB), registry);
+            QVERIFY(QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
+            return;
+        }
+        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "象棋"}));
+        QVERIFY(!QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
+        QVERIFY(!tree.read(phoneIndex).contains("00002"));
+        QCOMPARE(tree.read(installedDB), record("Snake", "00001") + record("象棋", "00003"));
+    }
+
+    void uninstallingTheLastCardSuiteEmptiesItsPage()
+    {
+        FixtureTree tree(handsetWith());
+        auto window = openWindow();
+        QVERIFY(window);
+        QVERIFY(KeyDriver::pressAll(QStringList{"Right", "SoftLeft", "Down", "Return", "Return"}));
+        QCOMPARE(window->tabs->currentPageIndex(), 1);
+        QCOMPARE(window->cardList->count(), 0);
+        QCOMPARE(tree.read(cardIndex), QByteArray());
+        QVERIFY(!QFileInfo::exists(tree.file(QString(cardStorage) + "/00101")));
+        QCOMPARE(window->phoneList->count(), 3);
+        // With no suite left, the next action only tells so (the menu opens where it was left).
+        PopupWatch watch;
+        QVERIFY(KeyDriver::pressAll(QStringList{"SoftLeft", "Down", "Return"}));
+        QTRY_COMPARE(watch.seen, QStringList{"POP_ERROR | POP_NO_OBJECT"});
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+    }
+
+    void showsTheSuitesProperties()
+    {
+        FixtureTree tree(handsetWith());
+        auto window = openWindow();
+        QVERIFY(window);
+        PopupWatch watch;
+        QVERIFY(KeyDriver::pressAll(
+            QStringList{"Down", "Down", "SoftLeft", "Down", "Down", "Return", "Return"}));
+        QCOMPARE(watch.seen,
+                 QStringList{"POP_PROPS | PROP_NAME象棋\nPROP_AUTHORVendor\nPROP_VERSION1.0\n"});
+    }
+
+    void exportsTheCardSuitesJar()
+    {
+        FixtureTree tree(handsetWith());
+        auto window = openWindow();
+        QVERIFY(window);
+        for (int time = 0; time < 2; ++time)
+            QVERIFY(KeyDriver::pressAll(QStringList{"Right", "SoftLeft", "Return"}));
+        QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"), QByteArray("PK chess"));
+    }
+
+    // Selecting a row runs the VM with the suite's number in the catalogue's working folder;
+    // keys pressed while it runs are not acted on.
+    void runsTheSuiteInTheJavaVmAndWaits()
+    {
+        FixtureTree tree(handsetWith());
+        tree.makeFolder("/usr/SYSjava");
+        QVERIFY(QFile::link(qEnvironmentVariable("HANDSET_APPS_DIR") + "/kvm/kvm",
+                            tree.file("/usr/SYSjava/kvm")));
+        auto window = openWindow();
+        QVERIFY(window);
+        QVERIFY(KeyDriver::pressAll(QStringList{"Down"}));
+        bool keyPressedWhileRunning = false;
+        QTimer endVm;
+        connect(&endVm, &QTimer::timeout, this, [&] {
+            const QList<pid_t> vms = runningVms();
+            if (vms.isEmpty() || tree.read("/var/log/kvm.log").isEmpty())
+                return;
+            if (!keyPressedWhileRunning) {
+                keyPressedWhileRunning = KeyDriver::detail::postToFocusWindow(Qt::Key_Down);
+                return;
+            }
+            QCopChannel::send("EZX/Application/" + QByteArray::number(vms.first()), "quickQuit()");
+        });
+        endVm.start(50);
+        QVERIFY(KeyDriver::pressAll(QStringList{"Return"}));
+        endVm.stop();
+        QVERIFY(keyPressedWhileRunning);
+        const QList<QByteArray> logged = tree.read("/var/log/kvm.log").trimmed().split('\t');
+        QCOMPARE(logged, (QList<QByteArray>{phoneStorage, "Судоку", "-launch", "00002"}));
+        QCOMPARE(window->phoneList->currentItem(), 1);
+    }
+};
+
+HANDSET_TEST_MAIN(ZApplication, TestCorvidWindow)
+#include "test_window.moc"
