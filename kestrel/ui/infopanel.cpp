@@ -27,9 +27,7 @@ InfoPanel::InfoPanel(const ZSettings &settings)
     addPicture("/panel/noprogress.png", 4, 153);
     swapBar = addPicture("/panel/progress.png", 4, 153);
     swapBar->setFixedWidth(1);
-    QFont font = QApplication::font();
-    font.setPointSize(settings.panelFontSize);
-    applyFont(font);
+    applyFont();
 }
 
 ZImage *InfoPanel::addPicture(const char *path, int x, int y)
@@ -49,8 +47,10 @@ ZLabel *InfoPanel::addText(int x, int y)
     return label;
 }
 
-void InfoPanel::applyFont(const QFont &font)
+void InfoPanel::applyFont()
 {
+    QFont font = QApplication::font();
+    font.setPointSize(settings.panelFontSize);
     for (ZLabel *label : {clockLabel, cpuLabel, ramLabel, swapLabel}) {
         label->setFont(font);
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);

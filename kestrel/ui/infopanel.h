@@ -21,8 +21,8 @@ public:
     void setMemInfo();
     // CPU clock, load and bar.
     void updateCpu();
-    // Font size and, with userFont, colour of the four texts.
-    void applyFont(const QFont &font);
+    // The panel font size of the settings and, with userFont, their colour on the four texts.
+    void applyFont();
 
     ZLabel *clockLabel;
     ZLabel *cpuLabel;

@@ -9,12 +9,17 @@
 #include "processscan.h"
 #include "taskitem.h"
 #include "trace.h"
+#include "zaboutdialog.h"
+#include "zaddappdlg.h"
 #include "zapplication.h"
+#include "zappsetting.h"
 #include "zlabel.h"
 #include "zlanguage.h"
 #include "zlistbox.h"
 #include "znavtabwidget.h"
+#include "znumselect.h"
 #include "zoptionsmenu.h"
+#include "zprocinfodlg.h"
 #include "zsettings.h"
 #include "zsinglecapturedlg.h"
 #include "zsoftkey.h"
@@ -326,32 +331,60 @@ void Kestrel::menu_procKill()
 
 void Kestrel::menu_procPrioritet()
 {
-    if (procList->currentItem() < 0)
+    const int pid = currentPid();
+    const std::optional<int> current = processPriority(pid);
+    if (!current)
         return;
-    traceLine(QStringLiteral("menu_procPrioritet"));
+    auto *picker = new ZNumSelect(this, language.priority + QLatin1Char(':'), language);
+    picker->setValue(*current);
+    if (picker->exec() == 1)
+        setProcessPriority(pid, picker->value());
+    delete picker;
 }
 
 void Kestrel::menu_procInfo()
 {
-    if (procList->currentItem() < 0)
+    const int pid = currentPid();
+    if (pid <= 0)
         return;
-    traceLine(QStringLiteral("menu_procInfo"));
+    auto *dialog = new ZProcInfoDlg(pid, settings, language);
+    dialog->exec();
+    delete dialog;
 }
 
 void Kestrel::about()
 {
-    traceLine(QStringLiteral("about"));
+    auto *dialog = new ZAboutDialog(settings, language);
+    dialog->exec();
+    delete dialog;
 }
 
 void Kestrel::menu_appSetting()
 {
     traceLine(QStringLiteral("menu_appSetting: Start"));
+    auto *dialog = new ZAppSetting(settings, language);
+    if (dialog->exec() == 1)
+        reapplySettings();
+    delete dialog;
     traceLine(QStringLiteral("menu_appSetting: End"));
+}
+
+void Kestrel::reapplySettings()
+{
+    procList->clear();
+    applyListFonts();
+    infoPanel->applyFont();
+    showList();
+    rebuildAppList();
+    procList->setFocus();
 }
 
 void Kestrel::menu_appAdd()
 {
-    traceLine(QStringLiteral("menu_appAdd"));
+    auto *dialog = new ZAddAppDlg(settings, language);
+    if (dialog->exec() == 1)
+        rebuildAppList();
+    delete dialog;
 }
 
 void Kestrel::lbAppSel(int index)

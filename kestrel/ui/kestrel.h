@@ -61,6 +61,8 @@ private:
     void newMenu(std::initializer_list<MenuItem> items);
     void attachMenu();
     void applyListFonts();
+    // After the settings dialog was accepted: fonts, colours, both lists anew.
+    void reapplySettings();
     void showList();
     void showInfo();
     void rebuildAppList();

@@ -3,9 +3,11 @@
 #include "handsettest.h"
 #include "kestrel.h"
 #include "keydriver.h"
+#include "registries.h"
 #include "taskitem.h"
 #include "zapplication.h"
 #include "zconfig.h"
+#include "zlabel.h"
 #include "zlanguage.h"
 #include "zlistbox.h"
 #include "zoptionsmenu.h"
@@ -19,6 +21,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <sys/resource.h>
 
 using KeyDriver::pressAll;
 
@@ -69,6 +72,36 @@ struct Heard {
         return names;
     }
 };
+
+// The windows shown while it lives: class name and the texts of their labels, as they show.
+class ShownWindows : public QObject
+{
+public:
+    ShownWindows() { qApp->installEventFilter(this); }
+    ~ShownWindows() override { qApp->removeEventFilter(this); }
+    QStringList classes;
+    QStringList texts;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        auto *widget = qobject_cast<QWidget *>(watched);
+        if (event->type() == QEvent::Show && widget && widget->isWindow()) {
+            classes << QString::fromLatin1(widget->metaObject()->className());
+            for (const ZLabel *label : widget->findChildren<ZLabel *>())
+                texts << label->text();
+        }
+        return false;
+    }
+};
+
+// The nice value the kernel holds for the process.
+int niceOf(int pid)
+{
+    errno = 0;
+    const int value = ::getpriority(PRIO_PROCESS, id_t(pid));
+    return errno == 0 ? value : -100;
+}
 
 // Runs the application's loop while keys are pressed; the loop's result, or -1 when the window
 // never ended it.
@@ -372,6 +405,119 @@ private Q_SLOTS:
         openWindow();
         QCOMPARE(runWithKeys(QStringList{"Right", "Down", "Down", "Return"}), 0);
         QVERIFY(QFile::exists(mark));
+    }
+
+    void aboutOpensAndClosesOnBothPages_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("task page")
+            << QStringList{"SoftLeft", "Down", "Down", "Down", "Down", "Down", "Down", "Return"};
+        QTest::newRow("favourites page")
+            << QStringList{"Right", "SoftLeft", "Down", "Down", "Down", "Down", "Return"};
+    }
+    void aboutOpensAndClosesOnBothPages()
+    {
+        QFETCH(QStringList, keys);
+        openWindow();
+        ShownWindows shown;
+        QVERIFY(pressAll(keys + QStringList{"SoftLeft"}));
+        QVERIFY(shown.classes.contains("ZAboutDialog"));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(window->isVisible());
+    }
+
+    void greenKeyShowsTheCurrentProcess_data()
+    {
+        QTest::addColumn<bool>("showInfoByGreen");
+        QTest::newRow("on") << true;
+        QTest::newRow("off") << false;
+    }
+    void greenKeyShowsTheCurrentProcess()
+    {
+        QFETCH(bool, showInfoByGreen);
+        writeConfig(showInfoByGreen ? "[Key]\nShowInfoByGreen=1\n" : "[Key]\nShowInfoByGreen=0\n");
+        AppChild child;
+        openWindow();
+        procList()->setCurrentItem(rowOf(child.pid()));
+        ShownWindows shown;
+        QVERIFY(pressAll(QStringList{"Green"} +
+                         (showInfoByGreen ? QStringList{"SoftLeft"} : QStringList{})));
+        QCOMPARE(shown.classes.contains("ZProcInfoDlg"), showInfoByGreen);
+        QCOMPARE(shown.texts.contains(QString("Pid: %1").arg(child.pid())), showInfoByGreen);
+        QVERIFY(!QApplication::activeModalWidget());
+    }
+
+    void priorityReachesTheChildOnlyWhenAccepted_data()
+    {
+        QTest::addColumn<QString>("closingKey");
+        QTest::addColumn<int>("raisedBy");
+        QTest::newRow("accepted") << "SoftLeft" << 2;
+        QTest::newRow("cancelled") << "SoftRight" << 0;
+    }
+    void priorityReachesTheChildOnlyWhenAccepted()
+    {
+        QFETCH(QString, closingKey);
+        QFETCH(int, raisedBy);
+        AppChild child;
+        const int before = niceOf(child.pid());
+        QVERIFY(before >= -10 && before <= 8);
+        openWindow();
+        procList()->setCurrentItem(rowOf(child.pid()));
+        ShownWindows shown;
+        QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Down", "Down", "Return", "Right", "Right",
+                                     closingKey}));
+        QVERIFY(shown.classes.contains("ZNumSelect"));
+        QVERIFY(shown.texts.contains(QString("Priority: %1").arg(before)));
+        QCOMPARE(niceOf(child.pid()), before + raisedBy);
+    }
+
+    void settingsAcceptedRescansAndSaves_data()
+    {
+        QTest::addColumn<QString>("closingKey");
+        QTest::addColumn<bool>("childShown");
+        QTest::addColumn<QString>("filterInFile");
+        QTest::newRow("accepted: filter off") << "SoftLeft" << true << "0";
+        QTest::newRow("cancelled") << "SoftRight" << false << "1";
+    }
+    void settingsAcceptedRescansAndSaves()
+    {
+        QFETCH(QString, closingKey);
+        QFETCH(bool, childShown);
+        QFETCH(QString, filterInFile);
+        writeConfig("[Task]\nFiltrProc=1\nFiltrProcList=!kestrel_appchild!\n"
+                    "[App]\nname4=Four\nrun4=x\n");
+        AppChild child;
+        openWindow();
+        QCOMPARE(rowOf(child.pid()), -1);
+        QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Down", "Down", "Down", "Down", "Return",
+                                     "Return", closingKey}));
+        QCOMPARE(rowOf(child.pid()) >= 0, childShown);
+        QCOMPARE(ZConfig(ZSettings::configFile, false).readEntry("Task", "FiltrProc"),
+                 filterInFile);
+        QCOMPARE(appRows(),
+                 childShown ? QStringList({"Minimize all:0", "-:0", "Four:4"}) : QStringList());
+    }
+
+    void addedApplicationAppearsInTheFavourites_data()
+    {
+        QTest::addColumn<QString>("closingKey");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("accepted") << "SoftLeft"
+                                  << QStringList{"Minimize all:0", "-:0", "Clock:0", "One:1"};
+        QTest::newRow("cancelled") << "SoftRight" << QStringList{"Minimize all:0", "-:0", "One:1"};
+    }
+    void addedApplicationAppearsInTheFavourites()
+    {
+        QFETCH(QString, closingKey);
+        QFETCH(QStringList, rows);
+        writeConfig("[App]\nname0=\nname1=One\nrun1=x\n");
+        tree->write(Registries::systemRegistry(),
+                    "[s1]\nAppID = {a1}\nName = Notes\n[s2]\nAppID = {a2}\nName = Clock\n");
+        openWindow();
+        QVERIFY(pressAll(QStringList{"Right", "SoftLeft", "Return", "Down", closingKey}));
+        QCOMPARE(appRows(), rows);
+        const ZConfig file(ZSettings::configFile, false);
+        QCOMPARE(file.readEntry("App", "run0"), QString(closingKey == "SoftLeft" ? "{a2}" : ""));
     }
 };
 
