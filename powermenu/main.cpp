@@ -4,12 +4,5 @@
 
 int main(int argc, char **argv)
 {
-    auto *app = new ZApplication(argc, argv, ZApplication::GuiClient);
-    auto *window = new MyZKbMain;
-    app->setMainWidget(window);
-    window->show();
-    const int status = app->exec();
-    delete window;
-    delete app;
-    return status;
+    return runWithMainWidget(argc, argv, [](ZApplication &) { return new MyZKbMain; });
 }

@@ -159,3 +159,16 @@ void ZApplication::appMessage(const QCString &msg, const QByteArray &data)
             emit askReturnToIdle(*code);
     }
 }
+
+int runWithMainWidget(int argc, char **argv,
+                      const std::function<QWidget *(ZApplication &app)> &makeWindow)
+{
+    auto *app = new ZApplication(argc, argv, ZApplication::GuiClient);
+    QWidget *window = makeWindow(*app);
+    app->setMainWidget(window);
+    window->show();
+    const int status = app->exec();
+    delete window;
+    delete app;
+    return status;
+}

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 
+#include <functional>
+
 class QEventLoop;
 
 // The handset's application object: the event loop with the one stack of nested loops that
@@ -59,3 +61,9 @@ private:
     QWidget *main = nullptr;
     QCopChannel *appChannel = nullptr;
 };
+
+// The entry of a program with one window: a GUI client application object, the window that
+// makeWindow builds as its main widget, shown, and the event loop; the window is deleted before
+// the application object. Returns the loop's exit status.
+int runWithMainWidget(int argc, char **argv,
+                      const std::function<QWidget *(ZApplication &app)> &makeWindow);
