@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
 
 namespace
@@ -44,6 +46,23 @@ qint64 meminfoValue(QString line, const QString &key)
     return line.trimmed().toLongLong();
 }
 
+// The unsigned decimal number at the start of text after blanks; -1 when there is none or it
+// does not fit an int (a sign is no part of a count).
+int leadingCount(const QByteArray &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && std::isspace(uchar(text[i])))
+        ++i;
+    const qsizetype digits = i;
+    qint64 value = 0;
+    for (; i < text.size() && std::isdigit(uchar(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            return -1;
+    }
+    return i == digits ? -1 : int(value);
+}
+
 } // namespace
 
 int CpuLoadSampler::readCpuLoad()
@@ -73,10 +92,7 @@ int readCpuClock()
     QByteArray start;
     if (!readStart("/sys/mpm/op", &start))
         return -1;
-    unsigned int mhz = 0;
-    if (std::sscanf(start.constData(), "%u", &mhz) < 1)
-        return -1;
-    return int(mhz);
+    return leadingCount(start);
 }
 
 MemInfo readMemInfo()

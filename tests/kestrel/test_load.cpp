@@ -88,6 +88,9 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray() << -1 << "-1MHz";
         QTest::newRow("empty") << QByteArray("") << -1 << "-1MHz";
         QTest::newRow("not a number") << QByteArray("fast\n") << -1 << "-1MHz";
+        QTest::newRow("negative") << QByteArray("-66666\n") << -1 << "-1MHz";
+        QTest::newRow("beyond int") << QByteArray("3000000000\n") << -1 << "-1MHz";
+        QTest::newRow("largest int") << QByteArray("2147483647") << 2147483647 << "2147483647MHz";
     }
     void cpuClock()
     {
