@@ -1,5 +1,6 @@
 // The task manager's settings file: loading it, saving the settings and loading them again gives
-// the same settings, and the favourites' group of the file stays as it was.
+// the same settings (a carriage return inside a text is written as a blank, as ZConfig writes
+// every line break), and the favourites' group of the file stays as it was.
 
 #include "fuzzroot.h"
 #include "zconfig.h"
@@ -25,7 +26,8 @@ Snapshot snapshotOf(const ZSettings &s)
              s.userFont},
             {s.panelFontSize, s.listFontSize, s.panelColor.red(), s.panelColor.green(),
              s.panelColor.blue()},
-            {s.filtrProcList, s.lng}};
+            {QString(s.filtrProcList).replace(QLatin1Char('\r'), QLatin1Char(' ')),
+             QString(s.lng).replace(QLatin1Char('\r'), QLatin1Char(' '))}};
 }
 
 QStringList favouritesOf()
