@@ -125,14 +125,15 @@ void measureScan(ZSettings &settings, const ZLanguage &language)
         LoadIMG(list, settings);
     };
     double ours = 0, everyCmdline = 0;
+    int rows = 0;
     {
         const QuietOutput quiet;
         ours = medianMs(scan);
+        rows = list.count();
         settings.showAppNoWindow = true;
         everyCmdline = medianMs(scan);
         settings.showAppNoWindow = false;
     }
-    const int rows = list.count();
     ChildProcesses peers;
     const double ps = medianMs([&] {
         peers.waitFor(peers.start(QStringLiteral("/bin/ps"), {"-eo", "pid,args"}));

@@ -27,6 +27,8 @@ pid_t ChildProcesses::start(const QString &program, const QStringList &arguments
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    // fork, not posix_spawn: a child that shared the bench's memory until its exec would count
+    // the bench's peak memory as its own.
     const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
     if (pid == 0) {
