@@ -265,7 +265,7 @@ void measureResident(ChildProcesses &children, const HandsetTree &tree)
     const double resident = residentPeakMiB(tree);
     const double bare = median(bareMiB);
     std::printf("first pop-up of a fresh resident instance (%d processes), show() to its first "
-                "frame: %.1f ms (a bare Qt window starts in %.1f ms)\n",
+                "frame: %.1f ms (aim 20 ms; a bare Qt window starts in %.1f ms)\n",
                 processCount(), median(popUp), median(bareMs));
     std::printf("peak memory: resident after %d pop-ups %.1f MiB, at its first frame %.1f MiB; "
                 "bare Qt window %.1f MiB, with text %.1f MiB\n",

@@ -57,6 +57,8 @@ void endWithParent(pid_t parent)
 int ChildProcesses::waitFor(pid_t pid, struct rusage *usage)
 {
     int status = 0;
+    if (pid <= 0)
+        return status; // never wait for "any child": that could reap another one
     ::wait4(pid, &status, 0, usage);
     started.erase(std::remove(started.begin(), started.end(), pid), started.end());
     return status;
