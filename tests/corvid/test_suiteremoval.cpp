@@ -3,12 +3,16 @@
 #include "corvidfixture.h"
 #include "filereplace.h"
 #include "fixturetree.h"
+#include "fulldisk.h"
 #include "handsettest.h"
 #include "javastorage.h"
 #include "registryrecords.h"
 #include "suiteremoval.h"
 
 #include <QFileInfo>
+
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -26,6 +30,28 @@ QList<QByteArray> suiteNames(const appobj *head)
     for (; head; head = head->next)
         names << QByteArray(head->name);
     return names;
+}
+// Full disks over these handset folders of the tree; null when one could not be had.
+using FullDisks = std::vector<std::unique_ptr<FullDisk>>;
+FullDisks fillUp(const FixtureTree &tree, const QStringList &folders, QString *whyNot)
+{
+    FullDisks disks;
+    for (const QString &folder : folders) {
+        disks.push_back(std::make_unique<FullDisk>(tree.file(folder)));
+        if (!disks.back()->isFull()) {
+            *whyNot = disks.back()->whyNot();
+            return {};
+        }
+    }
+    return disks;
+}
+
+QList<FullDisk::Snapshot> snapshots(const FullDisks &disks)
+{
+    QList<FullDisk::Snapshot> all;
+    for (const auto &disk : disks)
+        all << disk->snapshot();
+    return all;
 }
 } // namespace
 
@@ -335,6 +361,78 @@ private Q_SLOTS:
         QVERIFY(SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"));
         QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"), QByteArray("PK new jar"));
         QVERIFY(!QFileInfo::exists(tree.file("/mmc/movinand1/Programs/J/Chess.jar.tmp")));
+    }
+
+    // A full disk under the index and the registry: both stay as they were, byte for byte,
+    // with no companion beside them; with room again the same removal goes through.
+    void aFullDiskLeavesIndexAndRegistryAsTheyWere_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<QStringList>("fullFolders");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("registry");
+        QTest::newRow("phone") << int(SuiteRemoval::Phone)
+                               << QStringList{"/mmc/movinand1", "/ezxlocal/download/appwrite/am"}
+                               << QString(phoneIndex) << QString(installedDB);
+        QTest::newRow("card") << int(SuiteRemoval::Card) << QStringList{"/mmc/mmca1"}
+                              << QString(cardIndex) << QString(cardRegistry);
+    }
+    void aFullDiskLeavesIndexAndRegistryAsTheyWere()
+    {
+        QFETCH(int, where);
+        QFETCH(QStringList, fullFolders);
+        QFETCH(QString, index);
+        QFETCH(QString, registry);
+        const QByteArray lines =
+            indexLine("00001", "Keep", "/x") + indexLine("00002", "Gone", "/y");
+        const QByteArray head = where == SuiteRemoval::Card
+                                    ? cardRegistryWith(cardId) + QByteArray("pad\n").repeated(11)
+                                    : QByteArray();
+        const QByteArray records = head + record("keep", "00001") + record("gone", "00002");
+        FixtureTree tree({{index, lines}, {registry, records}});
+        QString whyNot;
+        const FullDisks disks = fillUp(tree, fullFolders, &whyNot);
+        if (disks.empty())
+            QSKIP(qPrintable(whyNot));
+        const QList<FullDisk::Snapshot> before = snapshots(disks);
+
+        SuiteRemoval::clearReg("00002", where, cardId);
+        QCOMPARE(snapshots(disks), before);
+        QCOMPARE(tree.read(index), lines);
+        QCOMPARE(tree.read(registry), records);
+
+        for (const auto &disk : disks)
+            disk->makeRoom();
+        SuiteRemoval::clearReg("00002", where, cardId);
+        QCOMPARE(tree.read(index), indexLine("00001", "Keep", "/x"));
+        QCOMPARE(tree.read(registry), head + record("keep", "00001"));
+    }
+
+    // An export onto a full disk fails, leaving the export folder as it was: an older copy
+    // whole, no cut copy, no companion.
+    void anExportOntoAFullDiskLeavesTheFolderAsItWas_data()
+    {
+        QTest::addColumn<FixtureTree::Entries>("exported");
+        QTest::newRow("first export") << FixtureTree::Entries{{"/mmc/movinand1/Programs/J/", {}}};
+        QTest::newRow("over an older copy")
+            << FixtureTree::Entries{{"/mmc/movinand1/Programs/J/Chess.jar", "PK older copy"}};
+    }
+    void anExportOntoAFullDiskLeavesTheFolderAsItWas()
+    {
+        QFETCH(FixtureTree::Entries, exported);
+        FixtureTree tree(exported);
+        tree.write("/mmc/mmca1/.system/java_310150123456789/Chess.jar", "PK new jar, longer");
+        FullDisk disk(tree.file("/mmc/movinand1"));
+        SKIP_UNLESS_FULL(disk);
+        const FullDisk::Snapshot before = disk.snapshot();
+
+        QVERIFY(!SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"));
+        QCOMPARE(disk.snapshot(), before);
+
+        disk.makeRoom();
+        QVERIFY(SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"));
+        QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"),
+                 QByteArray("PK new jar, longer"));
     }
 
     void aFailedExportLeavesNoCutCopy_data()
