@@ -252,17 +252,21 @@ private Q_SLOTS:
     void aFullDiskLeavesTheConfigurationAsItWas_data()
     {
         QTest::addColumn<int>("write");
-        QTest::newRow("settings save") << int(SettingsSave);
-        QTest::newRow("favourite renamed") << int(FavouriteRenamed);
-        QTest::newRow("favourite deleted") << int(FavouriteDeleted);
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("settings save") << int(SettingsSave) << true;
+        QTest::newRow("first settings save") << int(SettingsSave) << false;
+        QTest::newRow("favourite renamed") << int(FavouriteRenamed) << true;
+        QTest::newRow("favourite deleted") << int(FavouriteDeleted) << true;
     }
     void aFullDiskLeavesTheConfigurationAsItWas()
     {
         QFETCH(int, write);
+        QFETCH(bool, fileThere);
         const QByteArray old =
-            "# kept\n[General]\nLng = English.lng\n\n[Font]\nListFontSize = 16\n\n"
-            "[App]\nname0 = Notes\nrun0 = {0000-11}\nicon0 = n.png\n";
-        FixtureTree tree({{config, old}});
+            fileThere ? "# kept\n[General]\nLng = English.lng\n\n[Font]\nListFontSize = 16\n\n"
+                        "[App]\nname0 = Notes\nrun0 = {0000-11}\nicon0 = n.png\n"
+                      : QByteArray();
+        FixtureTree tree(fileThere ? FixtureTree::Entries{{config, old}} : FixtureTree::Entries{});
         ZLanguage language;
         ZSettings settings(language, program);
         settings.listFontSize = 22;
