@@ -677,12 +677,19 @@ private Q_SLOTS:
         QVERIFY(saver.waitForFinished(100000));
         QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
         QCOMPARE(m_tree.read(m_path), old);
+        // It died with the new file written whole beside the old one, about to rename it.
+        const QDir folder(QFileInfo(m_file).path());
+        const QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), 2);
+        const QString companion = folder.filePath(left.at(left.at(0) == "test.cfg" ? 1 : 0));
+        QCOMPARE(fileBytes(companion), old + "\n[Task]\nSaved = 1\n");
 
         ZConfig config(m_path, false);
         QCOMPARE(config.readNumEntry("Task", "Saved", -1), -1);
         config.writeEntry("Task", "Saved", 2);
         QVERIFY(config.flush());
         QCOMPARE(m_tree.read(m_path), old + "\n[Task]\nSaved = 2\n");
+        QVERIFY(QFile::remove(companion));
     }
 
     // A save keeps the permissions of the file it replaces.

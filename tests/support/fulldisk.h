@@ -158,14 +158,11 @@ private:
         if (fd < 0)
             return false;
         const QByteArray block(int(pageSize), 'F');
-        int error = 0;
-        for (;;) {
-            if (::write(fd, block.constData(), size_t(block.size())) < 0) {
-                error = errno;
-                if (error != EINTR)
-                    break;
-            }
-        }
+        ssize_t written = 0;
+        do {
+            written = ::write(fd, block.constData(), size_t(block.size()));
+        } while (written > 0 || (written < 0 && errno == EINTR));
+        const int error = written < 0 ? errno : 0;
         ::close(fd);
         struct statvfs room {
         };
