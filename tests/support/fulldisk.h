@@ -58,8 +58,10 @@ public:
     using Snapshot = QMap<QString, QByteArray>;
     static constexpr char fillerName[] = ".full-disk-filler";
 
-    // hostFolder must lie inside the system's temporary folder (a FixtureTree's file()).
-    explicit FullDisk(const QString &hostFolder) : folder(QDir(hostFolder).absolutePath())
+    // hostFolder must lie inside the system's temporary folder (a FixtureTree's file()). With
+    // roomLeft, that many bytes (rounded up to whole blocks) still fit: a write gets part way.
+    explicit FullDisk(const QString &hostFolder, qint64 roomLeft = 0)
+        : folder(QDir(hostFolder).absolutePath())
     {
         if (!FullDiskDetail::namespaceRefusal.empty()) {
             refusal = QString::fromStdString(FullDiskDetail::namespaceRefusal);
@@ -73,7 +75,9 @@ public:
         qint64 bytes = 0;
         for (const QByteArray &content : held)
             bytes += (content.size() / pageSize + 1) * pageSize;
-        const QByteArray options = "size=" + QByteArray::number(bytes + 4 * pageSize) + ",mode=755";
+        // Once the filler goes there is room for a new copy of everything.
+        const QByteArray options =
+            "size=" + QByteArray::number(2 * bytes + roomLeft + 4 * pageSize) + ",mode=755";
         if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
                     options.constData()) != 0) {
             refusal = QStringLiteral("mounting a tmpfs was refused: %1")
@@ -81,7 +85,7 @@ public:
             return;
         }
         mounted = true;
-        if (!writeTree(held) || !fill())
+        if (!writeTree(held) || !fill(roomLeft))
             refusal = QStringLiteral("could not put the files on the tmpfs and fill it");
     }
     ~FullDisk()
@@ -150,8 +154,8 @@ private:
         return true;
     }
 
-    // Writes the filler until the file system refuses another byte.
-    bool fill() const
+    // Writes the filler until the file system refuses another byte, then gives back room.
+    bool fill(qint64 room) const
     {
         const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + fillerName);
         const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -163,10 +167,15 @@ private:
             written = ::write(fd, block.constData(), size_t(block.size()));
         } while (written > 0 || (written < 0 && errno == EINTR));
         const int error = written < 0 ? errno : 0;
+        const off_t full = ::lseek(fd, 0, SEEK_END);
+        const off_t kept = full - off_t((room + pageSize - 1) / pageSize * pageSize);
+        const bool given = kept >= 0 && ::ftruncate(fd, kept) == 0;
         ::close(fd);
-        struct statvfs room {
+        struct statvfs free {
         };
-        return error == ENOSPC && ::statvfs(path.constData(), &room) == 0 && room.f_bavail == 0;
+        return error == ENOSPC && given && ::statvfs(path.constData(), &free) == 0 &&
+               qint64(free.f_bavail) * qint64(free.f_frsize) >= room &&
+               qint64(free.f_bavail) * qint64(free.f_frsize) < room + pageSize;
     }
 
     QString folder;
