@@ -366,16 +366,23 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("source");
         QTest::addColumn<bool>("folder");
         QTest::addColumn<bool>("targetThere");
-        QTest::newRow("new file") << QByteArray("big.txt") << false << false;
-        QTest::newRow("new folder") << QByteArray("box") << true << false;
-        QTest::newRow("file of the name there") << QByteArray("big.txt") << false << true;
-        QTest::newRow("folder of the name there") << QByteArray("box") << true << true;
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("new file") << QByteArray("big.txt") << false << false << qint64(0);
+        QTest::newRow("new file, written part way")
+            << QByteArray("big.txt") << false << false << qint64(4096);
+        QTest::newRow("new folder") << QByteArray("box") << true << false << qint64(0);
+        QTest::newRow("new folder, written part way")
+            << QByteArray("box") << true << false << qint64(4096);
+        QTest::newRow("file of the name there")
+            << QByteArray("big.txt") << false << true << qint64(0);
+        QTest::newRow("folder of the name there") << QByteArray("box") << true << true << qint64(0);
     }
     void aCopyOntoAFullDiskRemovesOnlyWhatItMade()
     {
         QFETCH(QByteArray, source);
         QFETCH(bool, folder);
         QFETCH(bool, targetThere);
+        QFETCH(qint64, room);
         Card_ card;
         const QByteArray big(3 * 4096, 'b');
         const QString sourcePath = "/mmc/mmca1/" + source;
@@ -384,7 +391,7 @@ private Q_SLOTS:
             card.tree.write(sourcePath + "/second.txt", "second");
         if (targetThere)
             card.tree.write("/mmc/mmca1/dest/" + source + (folder ? "/old.txt" : ""), "old");
-        FullDisk disk(card.tree.file("/mmc/mmca1/dest"));
+        FullDisk disk(card.tree.file("/mmc/mmca1/dest"), room);
         SKIP_UNLESS_FULL(disk);
         const QList<QByteArray> sourceBefore = entryLines(card.tree, "/mmc/mmca1/" + source);
         LauncherWatch launcher;
