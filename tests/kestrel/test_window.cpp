@@ -35,12 +35,15 @@ const QString programPath = QStringLiteral(HANDSET_BINARY_DIR "/apps/kestrel/kes
 class AppChild
 {
 public:
-    explicit AppChild(bool quitOnRequest = false)
+    // program: the child's file, under another name when it is a link to the child.
+    explicit AppChild(bool quitOnRequest = false,
+                      const QString &program = QStringLiteral(HANDSET_BINARY_DIR
+                                                              "/tests/kestrel_appchild"))
     {
         QStringList arguments;
         if (quitOnRequest)
             arguments << "--quit-on-request";
-        process.start(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"), arguments);
+        process.start(program, arguments);
         if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
             qFatal("the application child did not start");
         if (!QTest::qWaitFor(
@@ -218,6 +221,23 @@ private Q_SLOTS:
         QVERIFY(pressAll(QStringList{"SoftLeft"}));
         QVERIFY(menu()->isOpen());
         QCOMPARE(window->getSoftKey()->text(ZSoftKey::Left), QString("Select"));
+    }
+
+    // The media player's row goes above the rows found before it; the list still starts at
+    // its top row.
+    void listStartsAtItsTopRow()
+    {
+        AppChild first;
+        QTemporaryDir folder;
+        const QString player = folder.filePath("flowplayer");
+        QVERIFY(QFile::link(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"), player));
+        AppChild later(false, player);
+        if (later.pid() < first.pid())
+            QSKIP("process ids wrapped between the two children");
+        openWindow();
+        QCOMPARE(rowOf(later.pid()), 0);
+        QVERIFY(rowOf(first.pid()) > 0);
+        QCOMPARE(procList()->currentItem(), 0);
     }
 
     void pageChangeRebuildsTheMenuNotTheLists()
