@@ -20,12 +20,14 @@
 
 #include <atomic>
 #include <csignal>
+#include <cstring>
 #include <deque>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 extern char **environ;
 
@@ -38,12 +40,35 @@ const QString programPath = QStringLiteral(HANDSET_BINARY_DIR "/apps/kestrel/kes
 // Row icons told apart by their size.
 const int appIcon = 4, shIcon = 5;
 
-pid_t spawn(const char *program, const char *argument = nullptr)
+pid_t spawn(const char *program, const char *argument = nullptr, char *const *env = environ)
 {
     char *const argv[] = {const_cast<char *>(program), const_cast<char *>(argument), nullptr};
     pid_t pid = 0;
-    return ::posix_spawn(&pid, program, nullptr, nullptr, argv, environ) == 0 ? pid : 0;
+    return ::posix_spawn(&pid, program, nullptr, nullptr, argv, env) == 0 ? pid : 0;
 }
+
+// The environment of the churn children. The leak checker of a sanitizer build ends a process
+// through a clone that shares its memory, and so its command line: a second process named
+// after the first, which the kernel lists truthfully but which is no churn child of its own.
+// The children need no leak check.
+class ChurnEnvironment
+{
+public:
+    ChurnEnvironment()
+    {
+        for (char **e = environ; *e; ++e) {
+            if (std::strncmp(*e, "ASAN_OPTIONS=", 13) != 0)
+                pointers.push_back(*e);
+        }
+        pointers.push_back(noLeakCheck);
+        pointers.push_back(nullptr);
+    }
+    char *const *get() const { return pointers.data(); }
+
+private:
+    char noLeakCheck[32] = "ASAN_OPTIONS=detect_leaks=0";
+    std::vector<char *> pointers;
+};
 
 // Starts that many short-lived children on a thread of its own, a few alive at a time, every
 // tenth one with its application channel, and waits for each of them.
@@ -59,13 +84,14 @@ private:
     void run(int total)
     {
         const std::size_t aliveAtOnce = 16;
+        const ChurnEnvironment env;
         std::deque<pid_t> alive;
         for (int i = 0; i < total; ++i) {
             if (alive.size() == aliveAtOnce) {
                 ::waitpid(alive.front(), nullptr, 0);
                 alive.pop_front();
             }
-            if (const pid_t pid = spawn(churnChild, i % 10 == 0 ? "window" : nullptr))
+            if (const pid_t pid = spawn(churnChild, i % 10 == 0 ? "window" : nullptr, env.get()))
                 alive.push_back(pid);
             else
                 ++failures;
@@ -203,22 +229,21 @@ private Q_SLOTS:
     void informationOnAProcessThatEnds_data()
     {
         QTest::addColumn<bool>("reaped");
-        QTest::addColumn<QStringList>("rows"); // %1: the process id
+        QTest::addColumn<QStringList>("rows"); // all but the second, "Pid: " + the process id
         const bool root = ::getuid() == 0 && ::geteuid() == 0;
         errno = 0;
         const int nice = ::getpriority(PRIO_PROCESS, 0);
-        QTest::newRow("ended and gone")
-            << true << QStringList{"",       "Pid: %1",   "Cmd: ",     "VmSize:",
-                                   "State:", "Threads: ", "User: EZX", "Priority: -1"};
-        QTest::newRow("ended, not yet reaped") << false
-                                               << QStringList{"",
-                                                              "Pid: %1",
-                                                              "Cmd: ",
-                                                              "VmSize:",
-                                                              "State: Z (zombie)",
-                                                              "Threads: 1",
-                                                              root ? "User: root" : "User: EZX",
-                                                              "Priority: " + QString::number(nice)};
+        const QStringList gone = {
+            "", "Cmd: ", "VmSize:", "State:", "Threads: ", "User: EZX", "Priority: -1"};
+        const QStringList zombie = {"",
+                                    "Cmd: ",
+                                    "VmSize:",
+                                    "State: Z (zombie)",
+                                    "Threads: 1",
+                                    root ? "User: root" : "User: EZX",
+                                    "Priority: " + QString::number(nice)};
+        QTest::newRow("ended and gone") << true << gone;
+        QTest::newRow("ended, not yet reaped") << false << zombie;
     }
     void informationOnAProcessThatEnds()
     {
@@ -247,8 +272,7 @@ private Q_SLOTS:
         QVERIFY(KeyDriver::pressAll(QStringList{"SoftLeft", "Down", "Down", "Down", "Down"}));
         child.end(reaped);
         QVERIFY(KeyDriver::pressAll(QStringList{"Return", "SoftLeft"}));
-        for (QString &row : rows)
-            row = row.arg(pid);
+        rows.insert(1, QStringLiteral("Pid: %1").arg(pid));
         QCOMPARE(shown.rows, rows);
         QVERIFY(window.isVisible());
     }
