@@ -225,6 +225,23 @@ private Q_SLOTS:
         QCOMPARE(app->exec(), 0);
     }
 
+    // Ten thousand requests sent at once on the application channel reach the application
+    // every one and in the order sent.
+    void burstOfRequestsArrivesInOrder()
+    {
+        const int burst = 10000;
+        QSignalSpy asked(app, SIGNAL(askReturnToIdle(int)));
+        for (qint32 i = 0; i < burst; ++i)
+            QVERIFY(Channel::sendApplicationReturnToIdle(app->channelName(), i));
+        QTRY_COMPARE(asked.count(), burst);
+        QList<int> codes, sent;
+        for (int i = 0; i < burst; ++i) {
+            codes << asked[i][0].toInt();
+            sent << i;
+        }
+        QCOMPARE(codes, sent);
+    }
+
     // Blocks that are not what their message carries change nothing, and the application
     // goes on serving: a well-formed request after them still works.
     void malformedBlocksAreIgnored_data()
