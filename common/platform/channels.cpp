@@ -62,6 +62,11 @@ QByteArray Message::writeText(const QString &text)
     return write(text);
 }
 
+bool Message::readNothing(const QByteArray &data)
+{
+    return data.isEmpty();
+}
+
 std::optional<qint32> Message::readInt(const QByteArray &data)
 {
     return readOne<qint32>(data);

@@ -72,6 +72,8 @@ QByteArray writeUuid(const QUuid &id);
 QByteArray writeDocument(const Document &document);
 QByteArray writeText(const QString &text);
 
+// Whether the block is what a message without data ("raise()", "show()", ...) carries: nothing.
+bool readNothing(const QByteArray &data);
 std::optional<qint32> readInt(const QByteArray &data);
 std::optional<Key> readKey(const QByteArray &data);
 std::optional<QUuid> readUuid(const QByteArray &data);

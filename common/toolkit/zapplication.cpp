@@ -145,14 +145,15 @@ bool ZApplication::notify(QObject *receiver, QEvent *event)
 
 void ZApplication::appMessage(const QCString &msg, const QByteArray &data)
 {
-    if (msg == Message::raise) {
+    const bool withoutData = Message::readNothing(data);
+    if (msg == Message::raise && withoutData) {
         emit signalRaise();
         if (main) {
             main->show();
             main->raise();
             main->activateWindow();
         }
-    } else if (msg == Message::quickQuit) {
+    } else if (msg == Message::quickQuit && withoutData) {
         quit();
     } else if (msg == Message::returnToIdle) {
         if (const std::optional<qint32> code = Message::readInt(data))

@@ -70,7 +70,8 @@ void WindowKeeper::listenChannels()
 void WindowKeeper::siganalReceived(const QCString &msg, const QByteArray &data)
 {
     if (msg == Message::show || msg == Message::newShow) {
-        showMainWindow();
+        if (Message::readNothing(data))
+            showMainWindow();
     } else if (msg == Message::key) {
         const std::optional<Message::Key> key = Message::readKey(data);
         if (!key)

@@ -1,3 +1,4 @@
+#include "channels.h"
 #include "handsetkeys.h"
 #include "handsettest.h"
 #include "mybasedlg.h"
@@ -63,6 +64,23 @@ QPair<qint32, qint32> twoInts(const QByteArray &data)
     in >> a >> b;
     return {a, b};
 }
+
+// Whether the application was asked to quit while the object lived.
+class QuitRequests : public QObject
+{
+public:
+    QuitRequests() { qApp->installEventFilter(this); }
+    ~QuitRequests() override { qApp->removeEventFilter(this); }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit)
+            ++count;
+        return false;
+    }
+};
 
 } // namespace
 
@@ -205,6 +223,71 @@ private Q_SLOTS:
         guard.callOnTimeout(app, [] { QCoreApplication::exit(1); });
         guard.start(20000);
         QCOMPARE(app->exec(), 0);
+    }
+
+    // Ten thousand requests sent at once on the application channel reach the application
+    // every one and in the order sent.
+    void burstOfRequestsArrivesInOrder()
+    {
+        const int burst = 10000;
+        QSignalSpy asked(app, SIGNAL(askReturnToIdle(int)));
+        for (qint32 i = 0; i < burst; ++i)
+            QVERIFY(Channel::sendApplicationReturnToIdle(app->channelName(), i));
+        QTRY_COMPARE(asked.count(), burst);
+        QList<int> codes, sent;
+        for (int i = 0; i < burst; ++i) {
+            codes << asked[i][0].toInt();
+            sent << i;
+        }
+        QCOMPARE(codes, sent);
+    }
+
+    // Blocks that are not what their message carries change nothing, and the application
+    // goes on serving: a well-formed request after them still works.
+    void malformedBlocksAreIgnored_data()
+    {
+        QTest::addColumn<QCString>("message");
+        QTest::addColumn<QByteArray>("data");
+        const QByteArray code = Message::writeInt(-5001);
+        const QByteArray text = Message::writeText(QStringLiteral("-5001"));
+        QTest::newRow("return to idle with half a number")
+            << QCString("returnToIdle(int)") << code.left(2);
+        QTest::newRow("return to idle with a byte too many")
+            << QCString("returnToIdle(int)") << code + '\0';
+        QTest::newRow("return to idle as a text") << QCString("returnToIdle(int)") << text;
+        QTest::newRow("return to idle in a megabyte")
+            << QCString("returnToIdle(int)") << code + QByteArray(1 << 20, '\xff');
+        QTest::newRow("raise with data") << QCString("raise()") << code;
+        QTest::newRow("quick quit with data") << QCString("quickQuit()") << code;
+    }
+    void malformedBlocksAreIgnored()
+    {
+        QFETCH(QCString, message);
+        QFETCH(QByteArray, data);
+        QWidget widget;
+        app->setMainWidget(&widget);
+        QSignalSpy raised(app, SIGNAL(signalRaise()));
+        QSignalSpy asked(app, SIGNAL(askReturnToIdle(int)));
+        QuitRequests quits;
+        const QByteArray wellFormed = Message::writeInt(-42);
+        connect(app, &ZApplication::askReturnToIdle, app, [] { QCoreApplication::exit(7); });
+        QTimer::singleShot(0, app, [&] {
+            for (int i = 0; i < 3; ++i)
+                QCopChannel::send(app->channelName(), message, data);
+            QCopChannel::send(app->channelName(), "returnToIdle(int)", wellFormed);
+        });
+        QTimer guard;
+        guard.callOnTimeout(app, [] { QCoreApplication::exit(1); });
+        guard.start(20000);
+        const int status = app->exec();
+        disconnect(app, &ZApplication::askReturnToIdle, app, nullptr);
+        app->setMainWidget(nullptr);
+        QCOMPARE(status, 7);
+        QCOMPARE(quits.count, 0);
+        QCOMPARE(raised.count(), 0);
+        QVERIFY(!widget.isVisible());
+        QCOMPARE(asked.count(), 1);
+        QCOMPARE(asked[0][0].toInt(), -42);
     }
 
     void keysArriveAsHandsetCodes_data()

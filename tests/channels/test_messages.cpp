@@ -124,7 +124,10 @@ private Q_SLOTS:
             return bool(Message::readDocument(d));
         };
         const Reader readText = [](const QByteArray &d) { return bool(Message::readText(d)); };
+        const Reader readNothing = [](const QByteArray &d) { return Message::readNothing(d); };
 
+        QTest::newRow("nothing: one byte") << readNothing << bytes("00");
+        QTest::newRow("nothing: an int") << readNothing << encode(qint32(0));
         QTest::newRow("int: empty") << readInt << QByteArray();
         QTest::newRow("int: short") << readInt << bytes("ffffec");
         QTest::newRow("int: a trailing byte") << readInt << bytes("ffffec7700");

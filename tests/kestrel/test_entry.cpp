@@ -1,7 +1,9 @@
 #include "channels.h"
 #include "fixturetree.h"
+#include "handsetkeys.h"
 #include "handsettest.h"
 
+#include <QDataStream>
 #include <QProcess>
 #include <QTest>
 
@@ -35,6 +37,8 @@ public:
         return errors;
     }
     int windowsBuilt() { return int(out().count("CreateWindow: end\n")); }
+    // The lines written so far to standard output and error together.
+    qsizetype linesWritten() { return out().count('\n') + err().count('\n'); }
     bool sendToIt(const char *message)
     {
         return QCopChannel::send(Channel::application(process.processId()), message);
@@ -51,6 +55,22 @@ private:
 bool residentRuns()
 {
     return QTest::qWaitFor([] { return QCopChannel::isRegistered(Channel::taskManager); });
+}
+
+QByteArray blockOf(const QString &a, const QString &b)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << a << b;
+    return data;
+}
+
+QByteArray blockOf(qint64 a, qint64 b)
+{
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out << a << b;
+    return data;
 }
 } // namespace
 
@@ -140,6 +160,83 @@ private Q_SLOTS:
         QCOMPARE(second.process.exitCode(), 0);
         QCOMPARE(second.out(), QByteArray());
         QTRY_COMPARE(resident.windowsBuilt(), 1);
+    }
+
+    // A resident instance killed outright leaves nothing behind: the next "-daemon" start
+    // becomes the resident instance itself, and "show()" reaches it.
+    void residentKilledAndStartedAgainServes_data()
+    {
+        QTest::addColumn<bool>("windowOpen");
+        QTest::newRow("killed while idle") << false;
+        QTest::newRow("killed with its window open") << true;
+    }
+    void residentKilledAndStartedAgainServes()
+    {
+        QFETCH(bool, windowOpen);
+        {
+            Kestrel killed({"-daemon"});
+            QVERIFY(residentRuns());
+            if (windowOpen) {
+                QVERIFY(Channel::sendShow());
+                QTRY_COMPARE(killed.windowsBuilt(), 1);
+            }
+            killed.process.kill();
+            QVERIFY(killed.process.waitForFinished());
+            QCOMPARE(killed.process.exitStatus(), QProcess::CrashExit);
+        }
+        Kestrel again({"-daemon"});
+        QTRY_VERIFY(again.err().contains("isDaemon") || again.finished());
+        QCOMPARE(again.process.state(), QProcess::Running);
+        QVERIFY(residentRuns());
+        QVERIFY(Channel::sendShow());
+        QTRY_COMPARE(again.windowsBuilt(), 1);
+    }
+
+    // Blocks that are not what their message carries are ignored, with at most one line of
+    // output each, and the resident instance goes on serving.
+    void malformedMessagesAreIgnored_data()
+    {
+        QTest::addColumn<QCString>("channel");
+        QTest::addColumn<QCString>("message");
+        QTest::addColumn<QByteArray>("data");
+        const QCString keys = Channel::hardKeys, own = Channel::taskManager;
+        const QByteArray sideKey = Message::writeKey({HandsetKey::Side, Message::KeyPressed});
+        QTest::newRow("key without data") << keys << QCString(Message::key) << QByteArray();
+        QTest::newRow("key with one number")
+            << keys << QCString(Message::key) << Message::writeInt(HandsetKey::Side);
+        QTest::newRow("key with a byte too many")
+            << keys << QCString(Message::key) << sideKey + '\x01';
+        QTest::newRow("key in a megabyte")
+            << keys << QCString(Message::key) << sideKey + QByteArray(1 << 20, '\xff');
+        QTest::newRow("key as texts")
+            << keys << QCString(Message::key) << blockOf(QStringLiteral("4159"), "1");
+        QTest::newRow("key as 64-bit numbers")
+            << keys << QCString(Message::key) << blockOf(qint64(HandsetKey::Side), qint64(1));
+        QTest::newRow("show with data") << own << QCString(Message::show) << sideKey;
+        QTest::newRow("newshow with data")
+            << own << QCString(Message::newShow) << QByteArray(1 << 20, '\0');
+        QTest::newRow("unknown message") << own << QCString("quit()") << QByteArray();
+    }
+    void malformedMessagesAreIgnored()
+    {
+        QFETCH(QCString, channel);
+        QFETCH(QCString, message);
+        QFETCH(QByteArray, data);
+        Kestrel resident({"-daemon"});
+        QVERIFY(residentRuns());
+        QTRY_VERIFY(resident.err().contains("isDaemon"));
+        const qsizetype linesBefore = resident.linesWritten();
+        const int sent = 3;
+        for (int i = 0; i < sent; ++i)
+            QVERIFY(QCopChannel::send(channel, message, data));
+        // Messages of one sender arrive in order: once this one is answered, those are handled.
+        QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyReleased}));
+        QTRY_VERIFY(resident.out().contains("Key 4159, type 0\n"));
+        QCOMPARE(resident.windowsBuilt(), 0);
+        QVERIFY(resident.linesWritten() - linesBefore <= sent + 1);
+        QVERIFY(Channel::sendShow());
+        QTRY_COMPARE(resident.windowsBuilt(), 1);
+        QCOMPARE(resident.process.state(), QProcess::Running);
     }
 };
 

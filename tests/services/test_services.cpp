@@ -123,6 +123,8 @@ private Q_SLOTS:
     void opensDocumentWithRegisteredApplication();
     void recordsRequestsThatStartNothing_data();
     void recordsRequestsThatStartNothing();
+    void malformedBlocksAreRecordedOnceEach_data();
+    void malformedBlocksAreRecordedOnceEach();
     void returnToIdleReachesApplications();
     void keepsCpuClockFile();
     void endsItsApplicationsOnTerminate();
@@ -738,6 +740,61 @@ void TestServices::recordsRequestsThatStartNothing()
     QVERIFY(QCopChannel::send(channel, message, data));
     QTRY_COMPARE(record().size(), 1);
     QCOMPARE(record().first(), expected);
+    QVERIFY(!QFileInfo::exists(root->path() + QStringLiteral("/ran")));
+}
+
+// Blocks that are not what their message carries: each leaves one "bad-data" line and nothing
+// else, and both channels go on serving the well-formed requests after them.
+void TestServices::malformedBlocksAreRecordedOnceEach_data()
+{
+    QTest::addColumn<QCString>("channel");
+    QTest::addColumn<QCString>("message");
+    QTest::addColumn<QByteArray>("data");
+    const QCString system = "EZX/System", launcher = "/AM/Launcher";
+    const QCString idle = "ReturnToIdle(int)", launch = "launchApp4NoLockCheck";
+    const QCString open = AM_LauncherClient::openDocumentMessage;
+    const QByteArray megabyte(1 << 20, '\xff');
+    // A text whose length field claims nearly two gigabytes.
+    const QByteArray hugeText = QByteArray("\x7f\xff\xff\xfe", 4) + "abcd";
+
+    QTest::newRow("idle without data") << system << idle << QByteArray();
+    QTest::newRow("idle with half a number") << system << idle << block(-5001).left(2);
+    QTest::newRow("idle with a byte too many") << system << idle << block(-5001) + '\0';
+    QTest::newRow("idle in a megabyte") << system << idle << block(-5001) + megabyte;
+    QTest::newRow("idle as a text") << system << idle << textBlock(QStringLiteral("-5001"));
+    QTest::newRow("launch without data") << launcher << launch << QByteArray();
+    QTest::newRow("launch with half an AppID") << launcher << launch << block(markerId).left(8);
+    QTest::newRow("launch with a byte too many") << launcher << launch << block(markerId) + '\0';
+    QTest::newRow("launch as a text") << launcher << launch << textBlock(braced(markerId));
+    QTest::newRow("launch in a megabyte") << launcher << launch << megabyte;
+    QTest::newRow("document without data") << launcher << open << QByteArray();
+    QTest::newRow("document without its type") << launcher << open << textBlock("/mmc/mmca1/a.txt");
+    QTest::newRow("document and a number")
+        << launcher << open << textBlock("/mmc/mmca1/a.txt") + block(7);
+    QTest::newRow("document of a claimed two gigabytes") << launcher << open << hugeText + hugeText;
+    QTest::newRow("document in a megabyte")
+        << launcher << open << documentBlock(QStringLiteral("/mmc/mmca1/a.txt")) + megabyte;
+}
+
+void TestServices::malformedBlocksAreRecordedOnceEach()
+{
+    QFETCH(QCString, channel);
+    QFETCH(QCString, message);
+    QFETCH(QByteArray, data);
+    START_SERVICES();
+    const int sent = 3;
+    for (int i = 0; i < sent; ++i)
+        QVERIFY(QCopChannel::send(channel, message, data));
+    QVERIFY(QCopChannel::send("EZX/System", "ReturnToIdle(int)", block(-5001)));
+    QVERIFY(QCopChannel::send("/AM/Launcher", "launchApp4NoLockCheck", block(unregisteredId)));
+
+    QTRY_COMPARE(record().size(), sent + 2);
+    const QList<QStringList> lines = record();
+    for (int i = 0; i < sent; ++i)
+        QCOMPARE(lines[i], (QStringList{QString::fromUtf8(message), "", "bad-data"}));
+    QCOMPARE(lines[sent].mid(0, 3), (QStringList{"ReturnToIdle(int)", "-5001", "sent"}));
+    QCOMPARE(lines[sent + 1], (QStringList{"launchApp4NoLockCheck", braced(unregisteredId),
+                                           "unknown-app", braced(unregisteredId)}));
     QVERIFY(!QFileInfo::exists(root->path() + QStringLiteral("/ran")));
 }
 
