@@ -75,10 +75,12 @@ function(handset_add_test name)
   set(virtual_x 0)
   set(command dbus-run-session -- $<TARGET_FILE:${name}>)
   # A cross build's tests run under its emulator (tools/armhf/inside says how the kernel starts
-  # them); HANDSET_TEST_EMULATED tells the test.
+  # them), several times slower; HANDSET_TEST_EMULATED tells the test.
   set(emulated 0)
+  set(timeout 120)
   if(CMAKE_CROSSCOMPILING_EMULATOR)
     set(emulated 1)
+    set(timeout 600)
   endif()
   if(ARG_XVFB)
     set(platform xcb)
@@ -88,7 +90,7 @@ function(handset_add_test name)
   add_test(NAME ${name} COMMAND ${command})
   # HANDSET_TEST_XVFB=1 tells the test that the X server is its own, so it may send real X
   # events there (never to a person's desktop).
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};HANDSET_TEST_XVFB=${virtual_x};HANDSET_TEST_EMULATED=${emulated};EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
 endfunction()
 
