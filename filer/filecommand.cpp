@@ -21,7 +21,9 @@ QByteArray FileCommand::line() const
 
 FileCommand copyCommand(const QByteArray &source, const QByteArray &destinationFolder)
 {
-    return {"cp", {"-a", hostPath(source), hostPath(destinationFolder) + '/'}};
+    return {"cp",
+            {"-a", hostPath(source), hostPath(destinationFolder) + '/'},
+            hostPath(joinPath(destinationFolder, lastName(source)))};
 }
 
 FileCommand moveCommand(const QByteArray &source, const QByteArray &destinationFolder)
@@ -73,9 +75,7 @@ struct SpawnSetup {
     }
 };
 
-} // namespace
-
-bool runToEnd(const FileCommand &command, int logFd)
+bool runProgram(const FileCommand &command, int logFd)
 {
     std::vector<char *> argv;
     QByteArray program = command.program;
@@ -96,4 +96,14 @@ bool runToEnd(const FileCommand &command, int logFd)
             return false;
     }
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+} // namespace
+
+bool runToEnd(const FileCommand &command, int logFd)
+{
+    const bool makesEntry = !command.madeEntry.isEmpty() && !entryExists(command.madeEntry);
+    const bool succeeded = runProgram(command, logFd);
+    if (!succeeded && makesEntry && entryExists(command.madeEntry))
+        runProgram({"rm", {"-rf", command.madeEntry}}, -1);
+    return succeeded;
 }

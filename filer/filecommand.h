@@ -9,6 +9,9 @@
 struct FileCommand {
     QByteArray program;
     QList<QByteArray> arguments;
+    // The file the command makes, when it makes one: an entry there that the command made is
+    // removed again when the command fails (a copy cut short by a full disk).
+    QByteArray madeEntry = {};
 
     // The program and its arguments separated by single blanks, as the debug line shows them.
     QByteArray line() const;
@@ -26,5 +29,5 @@ FileCommand deleteCommand(const QByteArray &path);
 // Runs the command to its end with its input from /dev/null and its output and errors both
 // written to logFd (discarded when logFd is -1), blocking until it ends. True only when the
 // program ran and exited with status 0: one that could not start or was ended by a signal has
-// failed.
+// failed. A failed command takes away its madeEntry, unless that was there before it ran.
 bool runToEnd(const FileCommand &command, int logFd);

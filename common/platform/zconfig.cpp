@@ -249,19 +249,13 @@ bool readFile(const QString &file, QByteArray *data)
 class LockedFile
 {
 public:
-    explicit LockedFile(const QString &path)
+    explicit LockedFile(const QString &path) : m_name(QFile::encodeName(path))
     {
-        const QByteArray name = QFile::encodeName(path);
         for (;;) {
-            // Non-blocking, so that a FIFO at the path cannot hang the open.
-            m_fd = ::open(name.constData(), O_RDONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY,
-                          0666);
+            openOrCreate();
             if (m_fd < 0 || ::fstat(m_fd, &m_info) != 0 || !S_ISREG(m_info.st_mode) || !lock())
                 break;
-            struct stat now {
-            };
-            if (::stat(name.constData(), &now) == 0 && now.st_dev == m_info.st_dev &&
-                now.st_ino == m_info.st_ino)
+            if (stillAtPath())
                 return;
             ::close(m_fd);
         }
@@ -288,7 +282,34 @@ public:
     }
     const struct stat &info() const { return m_info; }
 
+    // Takes away the file made to be locked, while it is still empty: a flush that stored
+    // nothing leaves no file where there was none. Writers waiting for the lock then find the
+    // path no longer names the file they locked and start again.
+    void removeIfMadeHere() const
+    {
+        struct stat now {
+        };
+        if (m_made && ::fstat(m_fd, &now) == 0 && now.st_size == 0 && stillAtPath())
+            ::unlink(m_name.constData());
+    }
+
 private:
+    // Non-blocking, so that a FIFO at the path cannot hang the open.
+    void openOrCreate()
+    {
+        const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+        m_fd = ::open(m_name.constData(), flags | O_CREAT | O_EXCL, 0666);
+        m_made = m_fd >= 0;
+        if (!m_made && errno == EEXIST)
+            m_fd = ::open(m_name.constData(), flags | O_CREAT, 0666);
+    }
+    bool stillAtPath() const
+    {
+        struct stat now {
+        };
+        return ::stat(m_name.constData(), &now) == 0 && now.st_dev == m_info.st_dev &&
+               now.st_ino == m_info.st_ino;
+    }
     bool lock() const
     {
         while (::flock(m_fd, LOCK_EX) != 0) {
@@ -298,7 +319,9 @@ private:
         return true;
     }
 
+    QByteArray m_name;
     int m_fd = -1;
+    bool m_made = false;
     struct stat m_info {
     };
 };
@@ -418,8 +441,10 @@ bool ZConfig::flush()
     bool changed = false;
     for (const Write &w : std::as_const(m_pending))
         changed = onDisk->set(w.group, w.key, w.value) || changed;
-    if (changed && !replaceFile(m_file, onDisk->bytes(), locked.info()))
+    if (changed && !replaceFile(m_file, onDisk->bytes(), locked.info())) {
+        locked.removeIfMadeHere();
         return false;
+    }
     m_text = std::move(onDisk);
     m_pending.clear();
     return true;

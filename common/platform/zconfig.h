@@ -42,7 +42,8 @@ class IniText;
 //   read is never overwritten.
 // - Programs flushing one file at once lose nothing: each holds an advisory lock (flock) on the
 //   file itself from that reading to the rename, and one that wins the lock after the path was
-//   renamed over locks the new file instead. An absent file is created empty to be locked.
+//   renamed over locks the new file instead. An absent file is created empty to be locked, and
+//   taken away again when the flush cannot store the writes.
 // - The new file keeps the owner, group and permissions of the one it replaces, as far as the
 //   writer may give a file away (root always may).
 //

@@ -657,6 +657,41 @@ private Q_SLOTS:
                  QStringList{"test.cfg"});
     }
 
+    // A saver killed between writing the new file and renaming it over the old one: the old
+    // file is whole and the next save goes through, keeping it.
+    void aCrashBeforeTheRenameLeavesTheOldFileWhole()
+    {
+        const QByteArray old = "# old\n[General]\nLng = English.lng\n";
+        fixture(old);
+        QProcess saver;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("LD_PRELOAD", CRASH_AT_RENAME);
+        environment.insert("HANDSET_CRASH_RENAME_ONTO", QFileInfo(m_file).fileName());
+        // A sanitizer's runtime would refuse to come after the preloaded library.
+        environment.insert("ASAN_OPTIONS", "verify_asan_link_order=0");
+        saver.setProcessEnvironment(environment);
+        saver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        saver.start(ZCONFIG_SAVER, {m_path, "Task", "Saved", "1"});
+        QVERIFY(saver.waitForStarted());
+        saver.closeWriteChannel();
+        QVERIFY(saver.waitForFinished(100000));
+        QCOMPARE(saver.exitStatus(), QProcess::CrashExit);
+        QCOMPARE(m_tree.read(m_path), old);
+        // It died with the new file written whole beside the old one, about to rename it.
+        const QDir folder(QFileInfo(m_file).path());
+        const QStringList left = folder.entryList(QDir::Files | QDir::Hidden);
+        QCOMPARE(left.size(), 2);
+        const QString companion = folder.filePath(left.at(left.at(0) == "test.cfg" ? 1 : 0));
+        QCOMPARE(fileBytes(companion), old + "\n[Task]\nSaved = 1\n");
+
+        ZConfig config(m_path, false);
+        QCOMPARE(config.readNumEntry("Task", "Saved", -1), -1);
+        config.writeEntry("Task", "Saved", 2);
+        QVERIFY(config.flush());
+        QCOMPARE(m_tree.read(m_path), old + "\n[Task]\nSaved = 2\n");
+        QVERIFY(QFile::remove(companion));
+    }
+
     // A save keeps the permissions of the file it replaces.
     void saveKeepsMode_data()
     {

@@ -3,12 +3,16 @@
 #include "corvidfixture.h"
 #include "filereplace.h"
 #include "fixturetree.h"
+#include "fulldisk.h"
 #include "handsettest.h"
 #include "javastorage.h"
 #include "registryrecords.h"
 #include "suiteremoval.h"
 
 #include <QFileInfo>
+
+#include <memory>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -26,6 +30,29 @@ QList<QByteArray> suiteNames(const appobj *head)
     for (; head; head = head->next)
         names << QByteArray(head->name);
     return names;
+}
+// Full disks over these handset folders of the tree, each with room bytes left; none when one
+// could not be had.
+using FullDisks = std::vector<std::unique_ptr<FullDisk>>;
+FullDisks fillUp(const FixtureTree &tree, const QStringList &folders, qint64 room, QString *whyNot)
+{
+    FullDisks disks;
+    for (const QString &folder : folders) {
+        disks.push_back(std::make_unique<FullDisk>(tree.file(folder), room));
+        if (!disks.back()->isFull()) {
+            *whyNot = disks.back()->whyNot();
+            return {};
+        }
+    }
+    return disks;
+}
+
+QList<FullDisk::Snapshot> snapshots(const FullDisks &disks)
+{
+    QList<FullDisk::Snapshot> all;
+    for (const auto &disk : disks)
+        all << disk->snapshot();
+    return all;
 }
 } // namespace
 
@@ -335,6 +362,98 @@ private Q_SLOTS:
         QVERIFY(SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"));
         QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"), QByteArray("PK new jar"));
         QVERIFY(!QFileInfo::exists(tree.file("/mmc/movinand1/Programs/J/Chess.jar.tmp")));
+    }
+
+    // A full disk under the index and the registry, or one with room for only part of the new
+    // files: both stay as they were, byte for byte, with no companion beside them; with room
+    // again the same removal goes through.
+    void aFullDiskLeavesIndexAndRegistryAsTheyWere_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<QStringList>("fullFolders");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("registry");
+        QTest::addColumn<int>("keptSuites");
+        QTest::addColumn<qint64>("room");
+        const QStringList phoneFolders{"/mmc/movinand1", "/ezxlocal/download/appwrite/am"};
+        QTest::newRow("phone") << int(SuiteRemoval::Phone) << phoneFolders << QString(phoneIndex)
+                               << QString(installedDB) << 1 << qint64(0);
+        QTest::newRow("card") << int(SuiteRemoval::Card) << QStringList{"/mmc/mmca1"}
+                              << QString(cardIndex) << QString(cardRegistry) << 1 << qint64(0);
+        QTest::newRow("phone, written part way")
+            << int(SuiteRemoval::Phone) << phoneFolders << QString(phoneIndex)
+            << QString(installedDB) << 200 << qint64(4096);
+        QTest::newRow("card, written part way")
+            << int(SuiteRemoval::Card) << QStringList{"/mmc/mmca1"} << QString(cardIndex)
+            << QString(cardRegistry) << 200 << qint64(4096);
+    }
+    void aFullDiskLeavesIndexAndRegistryAsTheyWere()
+    {
+        QFETCH(int, where);
+        QFETCH(QStringList, fullFolders);
+        QFETCH(QString, index);
+        QFETCH(QString, registry);
+        QFETCH(int, keptSuites);
+        QFETCH(qint64, room);
+        QByteArray keptLines, keptRecords;
+        for (int suite = 1; suite <= keptSuites; ++suite) {
+            const QByteArray number = QByteArray::number(suite).rightJustified(5, '0');
+            keptLines += indexLine(number, "Keep", "/x");
+            keptRecords += record("keep" + number, number);
+        }
+        const QByteArray lines = indexLine("99999", "Gone", "/y") + keptLines;
+        const QByteArray head = where == SuiteRemoval::Card
+                                    ? cardRegistryWith(cardId) + QByteArray("pad\n").repeated(11)
+                                    : QByteArray();
+        const QByteArray records = head + record("gone", "99999") + keptRecords;
+        FixtureTree tree({{index, lines}, {registry, records}});
+        QString whyNot;
+        const FullDisks disks = fillUp(tree, fullFolders, room, &whyNot);
+        if (disks.empty())
+            QSKIP(qPrintable(whyNot));
+        const QList<FullDisk::Snapshot> before = snapshots(disks);
+
+        SuiteRemoval::clearReg("99999", where, cardId);
+        QCOMPARE(snapshots(disks), before);
+        QCOMPARE(tree.read(index), lines);
+        QCOMPARE(tree.read(registry), records);
+
+        for (const auto &disk : disks)
+            disk->makeRoom();
+        SuiteRemoval::clearReg("99999", where, cardId);
+        QCOMPARE(tree.read(index), keptLines);
+        QCOMPARE(tree.read(registry), head + keptRecords);
+    }
+
+    // An export onto a full disk fails, leaving the export folder as it was: an older copy
+    // whole, no cut copy, no companion.
+    void anExportOntoAFullDiskLeavesTheFolderAsItWas_data()
+    {
+        QTest::addColumn<FixtureTree::Entries>("exported");
+        QTest::addColumn<qint64>("room");
+        const FixtureTree::Entries older{{"/mmc/movinand1/Programs/J/Chess.jar", "PK older copy"}};
+        QTest::newRow("first export")
+            << FixtureTree::Entries{{"/mmc/movinand1/Programs/J/", {}}} << qint64(0);
+        QTest::newRow("over an older copy") << older << qint64(0);
+        QTest::newRow("over an older copy, written part way") << older << qint64(4096);
+    }
+    void anExportOntoAFullDiskLeavesTheFolderAsItWas()
+    {
+        QFETCH(FixtureTree::Entries, exported);
+        QFETCH(qint64, room);
+        FixtureTree tree(exported);
+        const QByteArray jar = "PK new jar, longer" + QByteArray(3 * 4096, 'j');
+        tree.write("/mmc/mmca1/.system/java_310150123456789/Chess.jar", jar);
+        FullDisk disk(tree.file("/mmc/movinand1"), room);
+        SKIP_UNLESS_FULL(disk);
+        const FullDisk::Snapshot before = disk.snapshot();
+
+        QVERIFY(!SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"));
+        QCOMPARE(disk.snapshot(), before);
+
+        disk.makeRoom();
+        QVERIFY(SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"));
+        QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"), jar);
     }
 
     void aFailedExportLeavesNoCutCopy_data()

@@ -1,5 +1,6 @@
 #include "filerscreen.h"
 #include "fixturetree.h"
+#include "fulldisk.h"
 #include "handsettest.h"
 
 #include "zapplication.h"
@@ -356,6 +357,64 @@ private Q_SLOTS:
         QVERIFY(popups.texts().contains(QStringLiteral("Replace box ?")));
         QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
         QCOMPARE(card.tree.read("/mmc/mmca1/dest/box"), QByteArray("a file"));
+    }
+
+    // A copy into a full folder fails: the source stays as it was, the log tells why, and an
+    // entry the copy made there is taken away again, while one that was there before stays.
+    void aCopyOntoAFullDiskRemovesOnlyWhatItMade_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<bool>("targetThere");
+        QTest::addColumn<qint64>("room");
+        QTest::newRow("new file") << QByteArray("big.txt") << false << false << qint64(0);
+        QTest::newRow("new file, written part way")
+            << QByteArray("big.txt") << false << false << qint64(4096);
+        QTest::newRow("new folder") << QByteArray("box") << true << false << qint64(0);
+        QTest::newRow("new folder, written part way")
+            << QByteArray("box") << true << false << qint64(4096);
+        QTest::newRow("file of the name there")
+            << QByteArray("big.txt") << false << true << qint64(0);
+        QTest::newRow("folder of the name there") << QByteArray("box") << true << true << qint64(0);
+    }
+    void aCopyOntoAFullDiskRemovesOnlyWhatItMade()
+    {
+        QFETCH(QByteArray, source);
+        QFETCH(bool, folder);
+        QFETCH(bool, targetThere);
+        QFETCH(qint64, room);
+        Card_ card;
+        const QByteArray big(3 * 4096, 'b');
+        const QString sourcePath = "/mmc/mmca1/" + source;
+        card.tree.write(folder ? sourcePath + "/inner.txt" : sourcePath, big);
+        if (folder)
+            card.tree.write(sourcePath + "/second.txt", "second");
+        if (targetThere)
+            card.tree.write("/mmc/mmca1/dest/" + source + (folder ? "/old.txt" : ""), "old");
+        FullDisk disk(card.tree.file("/mmc/mmca1/dest"), room);
+        SKIP_UNLESS_FULL(disk);
+        const QList<QByteArray> sourceBefore = entryLines(card.tree, "/mmc/mmca1/" + source);
+        LauncherWatch launcher;
+
+        openOn(QString::fromUtf8(source));
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(screen().goTo("dest"));
+        QList<int> keys =
+            QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft};
+        if (targetThere)
+            keys << Keys::SoftLeft; // yes, replace it
+        QVERIFY(press(keys));
+
+        QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
+        QVERIFY(card.tree.read("/tmp/exec_log.txt").contains("No space left on device"));
+        QCOMPARE(entryLines(card.tree, "/mmc/mmca1/" + source), sourceBefore);
+        const QStringList left = disk.snapshot().keys();
+        if (targetThere) {
+            QVERIFY2(left.contains(QString::fromUtf8(source)), qPrintable(left.join(' ')));
+        } else {
+            QCOMPARE(left, QStringList());
+            QVERIFY(!screen().rows().contains(QString::fromUtf8(source)));
+        }
     }
 
     void aChildKilledBySignalHasFailed()

@@ -1,4 +1,5 @@
 #include "fixturetree.h"
+#include "fulldisk.h"
 #include "handsettest.h"
 #include "kestreltest.h"
 #include "keydriver.h"
@@ -9,6 +10,8 @@
 #include "zlistbox.h"
 
 #include <QTest>
+
+#include <optional>
 
 namespace
 {
@@ -141,31 +144,42 @@ private Q_SLOTS:
                      QStringLiteral("Fav %1").arg(other));
     }
 
-    // All twenty in use, or Cancel: the file stays as it was.
+    // All twenty in use, Cancel, or an add onto a full disk: the file stays as it was, with no
+    // companion beside it (the dialog closes as after any add; a failed write shows nothing).
     void fileUnchanged_data()
     {
         QTest::addColumn<int>("usedSlots");
         QTest::addColumn<QString>("key");
         QTest::addColumn<int>("result");
-        QTest::newRow("all 20 used") << 20 << "SoftLeft" << 1;
-        QTest::newRow("cancelled") << 2 << "SoftRight" << 0;
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("all 20 used") << 20 << "SoftLeft" << 1 << false;
+        QTest::newRow("cancelled") << 2 << "SoftRight" << 0 << false;
+        QTest::newRow("disk full") << 2 << "SoftLeft" << 1 << true;
     }
     void fileUnchanged()
     {
         QFETCH(int, usedSlots);
         QFETCH(QString, key);
         QFETCH(int, result);
+        QFETCH(bool, diskFull);
         QList<int> used;
         for (int i = 0; i < usedSlots; ++i)
             used << i;
         FixtureTree tree({{Registries::systemRegistry(), group("a", "{a}", "First")},
                           {config, favourites(used)}});
+        std::optional<FullDisk> disk;
+        if (diskFull) {
+            disk.emplace(tree.file("/ezxlocal/download/appwrite/setup"));
+            SKIP_UNLESS_FULL(*disk);
+        }
         KestrelFolder app;
         ZAddAppDlg dlg(*app.settings, app.language);
         const auto run = KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({key}));
         QVERIFY(run.closedInTime);
         QCOMPARE(run.result, result);
         QCOMPARE(tree.read(config), favourites(used));
+        QCOMPARE(QDir(tree.file("/ezxlocal/download/appwrite/setup")).entryList(QDir::Files),
+                 QStringList{"kx_kestrel.cfg"});
     }
 
     // Without registries the list is empty: Add does nothing and the dialog stays open.

@@ -1,4 +1,6 @@
+#include "favourites.h"
 #include "fixturetree.h"
+#include "fulldisk.h"
 #include "handsettest.h"
 #include "zconfig.h"
 #include "zlanguage.h"
@@ -89,6 +91,25 @@ template <typename Keep> QString firstListed(const QString &folder, Keep keep)
     }
     ::closedir(dir);
     return found;
+}
+
+enum Write { SettingsSave, FavouriteRenamed, FavouriteDeleted };
+
+// Makes one write of the configuration file; true when the file now holds it. The favourites
+// say nothing of a failed write, so theirs is judged by what the file then holds.
+bool writeConfiguration(Write write, ZSettings &settings)
+{
+    switch (write) {
+    case SettingsSave:
+        return settings.saveSettings();
+    case FavouriteRenamed:
+        Favourites::rename(0, QStringLiteral("Renamed"));
+        return Favourites::name(0) == QLatin1String("Renamed");
+    case FavouriteDeleted:
+        Favourites::remove(0);
+        return Favourites::name(0).isEmpty();
+    }
+    return false;
 }
 
 } // namespace
@@ -223,6 +244,44 @@ private Q_SLOTS:
         ZLanguage again;
         const ZSettings reloaded(again, program);
         QCOMPARE(options(reloaded), options(settings));
+    }
+
+    // Each write of the configuration file on a full disk: the file stays byte for byte as it
+    // was, no companion is left beside it, and the settings save says it failed. Once there is
+    // room again the same write goes through.
+    void aFullDiskLeavesTheConfigurationAsItWas_data()
+    {
+        QTest::addColumn<int>("write");
+        QTest::addColumn<bool>("fileThere");
+        QTest::newRow("settings save") << int(SettingsSave) << true;
+        QTest::newRow("first settings save") << int(SettingsSave) << false;
+        QTest::newRow("favourite renamed") << int(FavouriteRenamed) << true;
+        QTest::newRow("favourite deleted") << int(FavouriteDeleted) << true;
+    }
+    void aFullDiskLeavesTheConfigurationAsItWas()
+    {
+        QFETCH(int, write);
+        QFETCH(bool, fileThere);
+        const QByteArray old =
+            fileThere ? "# kept\n[General]\nLng = English.lng\n\n[Font]\nListFontSize = 16\n\n"
+                        "[App]\nname0 = Notes\nrun0 = {0000-11}\nicon0 = n.png\n"
+                      : QByteArray();
+        FixtureTree tree(fileThere ? FixtureTree::Entries{{config, old}} : FixtureTree::Entries{});
+        ZLanguage language;
+        ZSettings settings(language, program);
+        settings.listFontSize = 22;
+        FullDisk disk(tree.file("/ezxlocal/download/appwrite/setup"));
+        SKIP_UNLESS_FULL(disk);
+        const FullDisk::Snapshot before = disk.snapshot();
+
+        QVERIFY(!writeConfiguration(Write(write), settings));
+        QCOMPARE(disk.snapshot(), before);
+        QCOMPARE(tree.read(config), old);
+
+        disk.makeRoom();
+        QVERIFY(writeConfiguration(Write(write), settings));
+        QVERIFY(tree.read(config) != old);
+        QCOMPARE(disk.snapshot().keys(), QStringList{"kx_kestrel.cfg"});
     }
 
     void programFolder_data()
