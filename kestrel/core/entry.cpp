@@ -6,10 +6,31 @@
 #include "trace.h"
 #include "zapplication.h"
 #include "zlanguage.h"
+#include "zlook.h"
 #include "zsettings.h"
+
+#include <QImage>
+#include <QPainter>
 
 #include <cstdio>
 #include <cstring>
+
+namespace
+{
+// Sets up once what the first frame of every window needs (the font database, the text faces
+// of the look, the picture readers), so that a resident instance shows its first window as
+// quickly as the later ones.
+void prepareFirstFrame(const QString &appDir)
+{
+    QImage canvas(16, 16, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&canvas);
+    painter.drawImage(0, 0, QImage(appDir + QLatin1String("/img/app.png")));
+    for (const QFont &font : {QApplication::font(), ZLook::titleFont()}) {
+        painter.setFont(font);
+        painter.drawText(0, 16, QStringLiteral("Kestrel"));
+    }
+}
+} // namespace
 
 WindowKeeper::WindowKeeper(ZSettings &settings, ZLanguage &language)
     : settings(settings), language(language)
@@ -77,6 +98,7 @@ int runKestrel(int argc, char **argv)
     auto *keeper = new WindowKeeper(*settings, *language);
     if (isDaemon) {
         debugTrace(QStringLiteral("isDaemon"));
+        prepareFirstFrame(settings->appDir);
         keeper->listenChannels();
         for (;;) {
             ZApplication::exec();

@@ -1,0 +1,148 @@
+#include "handsetsession.h"
+
+#include "channels.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+
+pid_t ChildProcesses::start(const QString &program, const QStringList &arguments)
+{
+    QList<QByteArray> words{QFile::encodeName(program)};
+    for (const QString &argument : arguments)
+        words << argument.toLocal8Bit();
+    std::vector<char *> argv;
+    for (QByteArray &word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+
+    // fork, not posix_spawn: a child that shared the bench's memory until its exec would count
+    // the bench's peak memory as its own.
+    const pid_t parent = ::getpid();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        endWithParent(parent);
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, 1);
+        ::dup2(null, 2);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    if (pid < 0) {
+        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        return -1;
+    }
+    started.push_back(pid);
+    return pid;
+}
+
+void endWithParent(pid_t parent)
+{
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != parent)
+        ::_exit(1);
+}
+
+int ChildProcesses::waitFor(pid_t pid, struct rusage *usage)
+{
+    int status = 0;
+    if (pid <= 0)
+        return status; // never wait for "any child": that could reap another one
+    ::wait4(pid, &status, 0, usage);
+    started.erase(std::remove(started.begin(), started.end(), pid), started.end());
+    return status;
+}
+
+void ChildProcesses::endAll()
+{
+    for (const pid_t pid : started)
+        ::kill(pid, SIGTERM);
+    for (const pid_t pid : started)
+        ::waitpid(pid, nullptr, 0);
+    started.clear();
+}
+
+namespace
+{
+// The programs of the simulated handset that the bench runs, by build name and handset path.
+struct Program {
+    const char *name;
+    const char *handsetPath;
+};
+const Program programs[] = {
+    {"kestrel", "/usr/SYSqtapp/kestrel/kestrel"},
+    {"phone", "/usr/SYSqtapp/phone/phone"},
+    {"kvm", "/usr/SYSjava/kvm"},
+    {"flowplayer", "/usr/SYSqtapp/flowplayer/flowplayer"},
+    {"alarmd", "/ezxlocal/download/mystuff/alarmd/alarmd"},
+};
+} // namespace
+
+HandsetTree::HandsetTree()
+{
+    if (!dir.isValid() || QProcess::execute(QStringLiteral("cp"),
+                                            {QStringLiteral("-a"),
+                                             QStringLiteral(HANDSET_TREE "/."), dir.path()}) != 0)
+        giveUp("cannot copy the handset tree");
+    for (const Program &program : programs) {
+        const QString built = QStringLiteral(APPS_DIR "/%1/%1").arg(QLatin1String(program.name));
+        const QString link = file(QLatin1String(program.handsetPath));
+        QDir().mkpath(QFileInfo(link).path());
+        QFile::remove(link);
+        if (!QFile::link(built, link))
+            giveUp("cannot link the programs into the handset tree");
+    }
+    qputenv("EZX_ROOT", QFile::encodeName(dir.path()));
+}
+
+HandsetTree::~HandsetTree()
+{
+    qunsetenv("EZX_ROOT");
+}
+
+QList<pid_t> startUsualPrograms(ChildProcesses &children, const HandsetTree &tree)
+{
+    const QList<pid_t> windows = {
+        children.start(tree.file(QStringLiteral("/usr/SYSqtapp/phone/phone"))),
+        children.start(tree.file(QStringLiteral("/usr/SYSjava/kvm")),
+                       {QStringLiteral("-launch"), QStringLiteral("00101")}),
+        children.start(tree.file(QStringLiteral("/usr/SYSqtapp/flowplayer/flowplayer"))),
+    };
+    children.start(tree.file(QStringLiteral("/ezxlocal/download/mystuff/alarmd/alarmd")));
+    return windows;
+}
+
+void giveUp(const char *why)
+{
+    std::fprintf(stderr, "bench: %s\n", why);
+    std::exit(1);
+}
+
+bool waitForChannels(const QList<QByteArray> &channels, bool registered)
+{
+    const QDeadlineTimer deadline(10000);
+    const auto done = [&] {
+        for (const QByteArray &channel : channels) {
+            if (QCopChannel::isRegistered(channel) != registered)
+                return false;
+        }
+        return true;
+    };
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    }
+    return true;
+}

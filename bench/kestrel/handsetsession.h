@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/resource.h>
+#include <sys/types.h>
+#include <vector>
+
+// The bench's own processes, each ended by its own process id when the group ends (nothing
+// else on the machine is touched), and by the kernel when the bench itself ends.
+class ChildProcesses
+{
+public:
+    ChildProcesses() = default;
+    ~ChildProcesses() { endAll(); }
+    ChildProcesses(const ChildProcesses &) = delete;
+    ChildProcesses &operator=(const ChildProcesses &) = delete;
+
+    // Starts program with its arguments (argv[0] is program), its standard output and error
+    // on /dev/null; returns its process id, or -1 when it cannot start.
+    pid_t start(const QString &program, const QStringList &arguments = {});
+    // Waits for the child to end and forgets it; its resource use goes to usage when given.
+    int waitFor(pid_t pid, struct rusage *usage = nullptr);
+    // Sends SIGTERM to every child still running and reaps it.
+    void endAll();
+    const std::vector<pid_t> &pids() const { return started; }
+
+private:
+    std::vector<pid_t> started;
+};
+
+// In a child just started: asks the kernel for SIGTERM when the parent ends, and ends at once
+// when it already has.
+void endWithParent(pid_t parent);
+
+// Ends the bench with a message; the objects of static duration (the handset tree) go away.
+[[noreturn]] void giveUp(const char *why);
+
+// A copy of the shipped handset tree in a temporary folder, its "proc" the real one, with the
+// suite's built programs linked in at their handset paths, as the launcher lays them out.
+// EZX_ROOT points at it while it lives. Kept in an object of static duration, so that giveUp()
+// removes it too.
+class HandsetTree
+{
+public:
+    HandsetTree();
+    ~HandsetTree();
+
+    // The host file of a handset path.
+    QString file(const QString &handsetPath) const { return dir.path() + handsetPath; }
+
+private:
+    QTemporaryDir dir;
+};
+
+// Starts the simulated handset's usual programs in the tree: the idle screen, one MIDlet in
+// the Java VM, the media player (three application channels) and a program without a window.
+// Returns the process ids of those that hold an application channel.
+QList<pid_t> startUsualPrograms(ChildProcesses &children, const HandsetTree &tree);
+
+// Runs the event loop until every channel is registered (true) or unregistered (false) on the
+// bus as this process sees it; false when that did not happen within ten seconds.
+bool waitForChannels(const QList<QByteArray> &channels, bool registered);
