@@ -1,19 +1,46 @@
 # Build helpers shared by the programs, tools, tests and benchmarks of the suite.
 
 set(HANDSET_APPS_DIR ${CMAKE_BINARY_DIR}/apps)
-set(HANDSET_INSTALL_APPS_DIR lib/handset)
 
-# handset_add_program(NAME SOURCES... [DATA dir]): a program of the suite, built into
-# apps/NAME/NAME with the files of DATA copied beside it, installed the same way.
+# handset_device_path(NAME OUT): where the handset keeps program NAME, from the one program
+# table (tools/launcher/programs.list, which the simulated handset links by): a folder ending
+# in "/" holds the program and its own files, any other path is the program file itself.
+function(handset_device_path name out)
+  set(table ${CMAKE_SOURCE_DIR}/tools/launcher/programs.list)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
+  file(STRINGS ${table} lines REGEX "^${name}[ \t]")
+  if(NOT lines)
+    message(FATAL_ERROR "${table}: no line for ${name}")
+  endif()
+  string(REGEX REPLACE "^${name}[ \t]+([^ \t]+).*" "\\1" path "${lines}")
+  set(${out} ${path} PARENT_SCOPE)
+endfunction()
+
+# handset_add_program(NAME SOURCES... [DATA dir]): a program, built into apps/NAME/NAME with the
+# files of DATA copied beside it. `cmake --install` puts it where the handset keeps it, with its
+# files beside it: the suite's own programs (HANDSET_DEVICE_PROGRAMS) by default, the simulated
+# handset's stand-ins for the handset's own programs only with `--component simulator`.
 function(handset_add_program name)
   cmake_parse_arguments(ARG "" "DATA" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE handset_toolkit ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HANDSET_APPS_DIR}/${name})
-  install(TARGETS ${name} RUNTIME DESTINATION ${HANDSET_INSTALL_APPS_DIR}/${name})
   if(ARG_DATA)
     handset_copy_data(${name} ${ARG_DATA} ${HANDSET_APPS_DIR}/${name})
-    install(DIRECTORY ${ARG_DATA}/ DESTINATION ${HANDSET_INSTALL_APPS_DIR}/${name} USE_SOURCE_PERMISSIONS)
+  endif()
+  set(component simulator EXCLUDE_FROM_ALL)
+  if(name IN_LIST HANDSET_DEVICE_PROGRAMS)
+    set(component programs)
+  endif()
+  handset_device_path(${name} path)
+  if(path MATCHES "/$")
+    install(TARGETS ${name} RUNTIME DESTINATION ${path} COMPONENT ${component})
+    if(ARG_DATA)
+      install(DIRECTORY ${ARG_DATA}/ DESTINATION ${path} USE_SOURCE_PERMISSIONS COMPONENT ${component})
+    endif()
+  else()
+    get_filename_component(folder ${path} DIRECTORY)
+    install(TARGETS ${name} RUNTIME DESTINATION ${folder} COMPONENT ${component})
   endif()
 endfunction()
 
@@ -47,6 +74,14 @@ function(handset_add_test name)
   set(platform offscreen)
   set(virtual_x 0)
   set(command dbus-run-session -- $<TARGET_FILE:${name}>)
+  # A cross build's tests run under its emulator (tools/armhf/inside says how the kernel starts
+  # them), several times slower; HANDSET_TEST_EMULATED tells the test.
+  set(emulated 0)
+  set(timeout 120)
+  if(CMAKE_CROSSCOMPILING_EMULATOR)
+    set(emulated 1)
+    set(timeout 600)
+  endif()
   if(ARG_XVFB)
     set(platform xcb)
     set(virtual_x 1)
@@ -55,8 +90,8 @@ function(handset_add_test name)
   add_test(NAME ${name} COMMAND ${command})
   # HANDSET_TEST_XVFB=1 tells the test that the X server is its own, so it may send real X
   # events there (never to a person's desktop).
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120
-    ENVIRONMENT "QT_QPA_PLATFORM=${platform};HANDSET_TEST_XVFB=${virtual_x};EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
+    ENVIRONMENT "QT_QPA_PLATFORM=${platform};HANDSET_TEST_XVFB=${virtual_x};HANDSET_TEST_EMULATED=${emulated};EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
 endfunction()
 
 # handset_add_bench(NAME SOURCES... [LIBS ...]): a benchmark, built into bench/NAME and run by

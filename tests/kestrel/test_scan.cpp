@@ -452,6 +452,7 @@ private Q_SLOTS:
     // The kernel's own "/proc" with children of the test.
     void realChildren()
     {
+        SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS();
         FixtureTree tree;
         QVERIFY(QFile::link("/proc", tree.file("/proc")));
         const QString longArgument(1500, QLatin1Char('y'));

@@ -114,7 +114,7 @@ int runWithKeys(const QStringList &keys)
     QTimer::singleShot(0, [keys] { pressAll(keys); });
     QTimer safetyNet;
     QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    safetyNet.start(10000);
+    safetyNet.start(2 * KeyDriver::keyPatienceMs());
     return QCoreApplication::exec();
 }
 } // namespace
@@ -214,9 +214,11 @@ private Q_SLOTS:
                 continue;
             }
             QCOMPARE(menu()->text(id), texts[id]);
-            const QImage expected(settings->appDir + "/img/" + icons[id] + ".png");
+            // As a pixmap holds the file: its premultiplied alpha rounds differently per CPU.
+            const QImage expected =
+                QPixmap(settings->appDir + "/img/" + icons[id] + ".png").toImage();
             QVERIFY(!expected.isNull());
-            QCOMPARE(menu()->icon(id).toImage().convertToFormat(expected.format()), expected);
+            QCOMPARE(menu()->icon(id).toImage(), expected);
         }
         QVERIFY(pressAll(QStringList{"SoftLeft"}));
         QVERIFY(menu()->isOpen());
@@ -565,6 +567,7 @@ private Q_SLOTS:
         QFETCH(QString, closingKey);
         QFETCH(bool, childShown);
         QFETCH(QString, filterInFile);
+        SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS(); // the filter matches the name in it
         writeConfig("[Task]\nFiltrProc=1\nFiltrProcList=!kestrel_appchild!\n"
                     "[App]\nname4=Four\nrun4=x\n");
         AppChild child;

@@ -193,11 +193,13 @@ private Q_SLOTS:
         FixtureTree tree(aNote);
         StandIn standIn(tree, program, args);
         QTRY_VERIFY_WITH_TIMEOUT(QCopChannel::isRegistered(standIn.channel()), 10000);
-        QCOMPARE(standIn.commandLine(), QStringList{standIn.path} + args);
+        const QStringList commandLine = standIn.commandLine();
         QVERIFY(!standIn.window().isEmpty());
 
         QVERIFY(Channel::sendQuickQuit(standIn.pid()));
         QVERIFY(standIn.endsCleanly());
+        SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS();
+        QCOMPARE(commandLine, QStringList{standIn.path} + args);
         QTRY_VERIFY(!QCopChannel::isRegistered(standIn.channel()));
     }
 
@@ -342,13 +344,14 @@ private Q_SLOTS:
         QVERIFY(alarmd.process.waitForReadyRead(10000));
         QVERIFY(alarmd.process.readLine().startsWith("alarmd: running"));
         const QStringList commandLine = alarmd.commandLine();
-        QCOMPARE(commandLine, QStringList{alarmd.path});
-        QVERIFY(commandLine.first().contains("/download/mystuff/"));
         QVERIFY(!QCopChannel::isRegistered(alarmd.channel()));
         QVERIFY(alarmd.windows().isEmpty());
 
         QCOMPARE(::kill(pid_t(alarmd.pid()), signalNumber), 0);
         QVERIFY(alarmd.endsCleanly());
+        SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS();
+        QCOMPARE(commandLine, QStringList{alarmd.path});
+        QVERIFY(commandLine.first().contains("/download/mystuff/"));
     }
 };
 

@@ -23,6 +23,35 @@ private:
     QTemporaryDir dir;
 };
 
+// True when the test runs under an emulator (a cross build's tests under qemu): each emulated
+// process runs many times slower, and the kernel shows the emulator in its "/proc" entries
+// ("exe" is the emulator; the command line starts with the emulator's).
+inline bool underEmulation()
+{
+    return qEnvironmentVariableIntValue("HANDSET_TEST_EMULATED") == 1;
+}
+
+// QTRY_VERIFY and QTRY_COMPARE wait five seconds natively, ten times that under emulation.
+inline int tryTimeoutMs()
+{
+    return underEmulation() ? 50000 : 5000;
+}
+#undef QTRY_VERIFY
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, tryTimeoutMs())
+#undef QTRY_VERIFY2
+#define QTRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, tryTimeoutMs())
+#undef QTRY_COMPARE
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, tryTimeoutMs())
+
+// Skips a test that identifies processes by their "/proc" command lines, which under emulation
+// start with the emulator's.
+#define SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS()                                               \
+    do {                                                                                           \
+        if (underEmulation())                                                                      \
+            QSKIP("not meaningful under emulation: each process's command line in /proc starts "   \
+                  "with the emulator's");                                                          \
+    } while (false)
+
 // The test entry: AppClass is QCoreApplication, QApplication or ZApplication (keys then take
 // the handset's translation path, as in a program).
 #define HANDSET_TEST_MAIN(AppClass, TestClass)                                                     \

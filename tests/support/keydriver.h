@@ -1,6 +1,7 @@
 #pragma once
 
 #include "handsetkeys.h"
+#include "handsettest.h"
 #include "zapplication.h"
 
 #include <QGuiApplication>
@@ -213,6 +214,13 @@ private:
     bool sendFailed = false;
 };
 
+// How long keys may take to reach the program before a test decides they went astray; an
+// emulated program takes many times longer over each key.
+inline int keyPatienceMs()
+{
+    return underEmulation() ? 50000 : 5000;
+}
+
 // Ends the run of a window's exec(): a pop-up's or a full-screen dialog's.
 inline void endRun(QWidget *window)
 {
@@ -238,8 +246,8 @@ inline bool pressAll(const QList<int> &keys)
                 endRun(window);
         }
     });
-    safetyNet.start(5000);
-    return QTest::qWaitFor([&] { return player.finished() || timedOut; }, 20000) &&
+    safetyNet.start(keyPatienceMs());
+    return QTest::qWaitFor([&] { return player.finished() || timedOut; }, 4 * keyPatienceMs()) &&
            player.finished() && !player.failed() && !timedOut;
 }
 
@@ -280,7 +288,7 @@ template <class Window> ExecRun execWhile(Window *window, const std::function<vo
         run.closedInTime = false;
         endRun(window);
     });
-    safetyNet.start(5000);
+    safetyNet.start(keyPatienceMs());
     run.result = window->exec();
     return run;
 }
