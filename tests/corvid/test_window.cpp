@@ -114,7 +114,7 @@ std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"
         if (QWidget *modal = QApplication::activeModalWidget())
             KeyDriver::endRun(modal);
     });
-    safetyNet.start(KeyDriver::keyPatienceMs());
+    safetyNet.start(patienceMs());
     auto window = std::make_unique<CorvidGUI>(nullptr, QStringLiteral("/nowhere/corvid"));
     ZApplication::instance()->setMainWidget(window.get());
     window->show();

@@ -293,7 +293,7 @@ private Q_SLOTS:
         QTimer safetyNet;
         safetyNet.setSingleShot(true);
         QObject::connect(&safetyNet, &QTimer::timeout, &loop, [&] { loop.exit(1); });
-        safetyNet.start(2 * KeyDriver::keyPatienceMs());
+        safetyNet.start(2 * patienceMs());
         ended = loop.exec() == 0;
         QVERIFY(ended);
     }

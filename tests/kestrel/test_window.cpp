@@ -114,7 +114,7 @@ int runWithKeys(const QStringList &keys)
     QTimer::singleShot(0, [keys] { pressAll(keys); });
     QTimer safetyNet;
     QObject::connect(&safetyNet, &QTimer::timeout, [] { QCoreApplication::exit(-1); });
-    safetyNet.start(2 * KeyDriver::keyPatienceMs());
+    safetyNet.start(2 * patienceMs());
     return QCoreApplication::exec();
 }
 } // namespace

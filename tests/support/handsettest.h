@@ -31,17 +31,18 @@ inline bool underEmulation()
     return qEnvironmentVariableIntValue("HANDSET_TEST_EMULATED") == 1;
 }
 
-// QTRY_VERIFY and QTRY_COMPARE wait five seconds natively, ten times that under emulation.
-inline int tryTimeoutMs()
+// How long a test waits for what it expects (QTRY_VERIFY, QTRY_COMPARE, keys reaching the
+// program) before deciding it went astray: five seconds natively, ten times that under emulation.
+inline int patienceMs()
 {
     return underEmulation() ? 50000 : 5000;
 }
 #undef QTRY_VERIFY
-#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, tryTimeoutMs())
+#define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, patienceMs())
 #undef QTRY_VERIFY2
-#define QTRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, tryTimeoutMs())
+#define QTRY_VERIFY2(expr, message) QTRY_VERIFY2_WITH_TIMEOUT(expr, message, patienceMs())
 #undef QTRY_COMPARE
-#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, tryTimeoutMs())
+#define QTRY_COMPARE(expr, expected) QTRY_COMPARE_WITH_TIMEOUT(expr, expected, patienceMs())
 
 // Skips a test that identifies processes by their "/proc" command lines, which under emulation
 // start with the emulator's.

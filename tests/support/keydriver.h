@@ -214,13 +214,6 @@ private:
     bool sendFailed = false;
 };
 
-// How long keys may take to reach the program before a test decides they went astray; an
-// emulated program takes many times longer over each key.
-inline int keyPatienceMs()
-{
-    return underEmulation() ? 50000 : 5000;
-}
-
 // Ends the run of a window's exec(): a pop-up's or a full-screen dialog's.
 inline void endRun(QWidget *window)
 {
@@ -246,8 +239,8 @@ inline bool pressAll(const QList<int> &keys)
                 endRun(window);
         }
     });
-    safetyNet.start(keyPatienceMs());
-    return QTest::qWaitFor([&] { return player.finished() || timedOut; }, 4 * keyPatienceMs()) &&
+    safetyNet.start(patienceMs());
+    return QTest::qWaitFor([&] { return player.finished() || timedOut; }, 4 * patienceMs()) &&
            player.finished() && !player.failed() && !timedOut;
 }
 
@@ -288,7 +281,7 @@ template <class Window> ExecRun execWhile(Window *window, const std::function<vo
         run.closedInTime = false;
         endRun(window);
     });
-    safetyNet.start(keyPatienceMs());
+    safetyNet.start(patienceMs());
     run.result = window->exec();
     return run;
 }
