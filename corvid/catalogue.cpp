@@ -27,8 +27,11 @@ appobj *recordOf(const QByteArray &indexLine, bool onCard, const QByteArray &car
     setField(record->author, fields.vendor);
     setField(record->version, fields.version);
     setField(record->dir, fields.folder);
-    setField(record->jarPath, onCard ? JavaStorage::cardJarPath(cardId, fields.jarName)
-                                     : JavaStorage::phoneJarPath(fields.jarName));
+    const QByteArray jarPath = onCard ? JavaStorage::cardJarPath(cardId, fields.jarName)
+                                      : JavaStorage::phoneJarPath(fields.jarName);
+    // A path cut to the field would name another file: such a suite cannot be exported.
+    if (jarPath.size() < qsizetype(sizeof record->jarPath))
+        setField(record->jarPath, jarPath);
     return record;
 }
 

@@ -83,7 +83,8 @@ QString exportFolder()
 
 bool isSafeName(const QByteArray &name)
 {
-    return !name.contains('/') && !name.contains("..");
+    // A NUL byte would end the path early, at another file.
+    return !name.contains('/') && !name.contains("..") && !name.contains('\0');
 }
 
 QString cardStorage(const QByteArray &cardId)

@@ -14,8 +14,8 @@ QString phoneJavaFolderOfTaskManager();
 // Where exported JAR files go.
 QString exportFolder();
 
-// A card id or a JAR base name that holds "/" or ".." would name a path elsewhere: such a
-// text is never used to build one.
+// A card id or a JAR base name that holds "/", ".." or a NUL byte would name a path elsewhere:
+// such a text is never used to build one.
 bool isSafeName(const QByteArray &name);
 
 // The card's storage folder for a card id; empty for an unsafe id.

@@ -88,7 +88,7 @@ void ZColorControl::edit()
 {
     ZPopup editor(ZPopup::Normal, this);
     editor.setTitle(captionText.isEmpty() ? titleText : captionText);
-    editor.setSoftkeyText(tr("OK"), tr("Cancel"));
+    editor.setSoftkeyText(tr("TXT_RID_SOFTKEY_OK"), tr("TXT_RID_SOFTKEY_CANCEL"));
     auto *swatch = new Swatch(colour);
     editor.insertChild(swatch);
     const QString names[3] = {tr("R"), tr("G"), tr("B")};

@@ -82,7 +82,7 @@ void ZComboBox::choose()
         return;
     ZPopup chooser(ZPopup::Normal, this);
     chooser.setTitle(titleText);
-    chooser.setSoftkeyText(tr("Select"), tr("Cancel"));
+    chooser.setSoftkeyText(tr("TXT_RID_SOFTKEY_SELECT"), tr("TXT_RID_SOFTKEY_CANCEL"));
     auto *list = new ZListBox(QStringLiteral("%M"));
     for (const QString &item : items) {
         auto *row = new ZListBoxItem(list);

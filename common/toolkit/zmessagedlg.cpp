@@ -8,9 +8,9 @@ ZMessageDlg::ZMessageDlg(const QString &title, const QString &text, int type, in
     setInstructText(text);
     setInstructAlignment(Qt::AlignHCenter | Qt::AlignTop);
     if (type == YesNo)
-        setSoftkeyText(tr("Yes"), tr("No"));
+        setSoftkeyText(tr("TXT_RID_SOFTKEY_YES"), tr("TXT_RID_SOFTKEY_NO"));
     else if (type == JustOk)
-        setSoftkeyText(tr("OK"), QString());
+        setSoftkeyText(tr("TXT_RID_SOFTKEY_OK"), QString());
     setTimeout(timeout);
 }
 

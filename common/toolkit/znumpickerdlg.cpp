@@ -5,6 +5,6 @@
 ZNumPickerDlg::ZNumPickerDlg(int digits, QWidget *parent, const char *name, int flags)
     : ZPopup(Normal, parent, name, true, flags), module(new ZNumModule(digits))
 {
-    setSoftkeyText(tr("OK"), tr("Cancel"));
+    setSoftkeyText(tr("TXT_RID_SOFTKEY_OK"), tr("TXT_RID_SOFTKEY_CANCEL"));
     insertChild(module);
 }

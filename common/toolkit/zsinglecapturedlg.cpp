@@ -54,7 +54,7 @@ ZSingleCaptureDlg::ZSingleCaptureDlg(const QString &title, const QString &text, 
 {
     setTitle(title);
     setInstructText(text);
-    setSoftkeyText(tr("OK"), tr("Cancel"));
+    setSoftkeyText(tr("TXT_RID_SOFTKEY_OK"), tr("TXT_RID_SOFTKEY_CANCEL"));
     if (type == Password)
         line->setEchoMode(QLineEdit::Password);
     line->setFont(font());

@@ -19,6 +19,10 @@ const Text texts[] = {
     {"TXT_RID_SOFTKEY_OPTIONS", {"Options", "Опции", "Опції", "选项"}},
     {"TXT_RID_SOFTKEY_SELECT", {"Select", "Выбрать", "Вибрати", "选择"}},
     {"TXT_RID_SOFTKEY_BACK", {"Back", "Назад", "Назад", "返回"}},
+    {"TXT_RID_SOFTKEY_OK", {"OK", "ОК", "ОК", "确定"}},
+    {"TXT_RID_SOFTKEY_CANCEL", {"Cancel", "Отмена", "Скасувати", "取消"}},
+    {"TXT_RID_SOFTKEY_YES", {"Yes", "Да", "Так", "是"}},
+    {"TXT_RID_SOFTKEY_NO", {"No", "Нет", "Ні", "否"}},
 };
 
 ZSystemTranslator::Language languageOf(const QString &code)

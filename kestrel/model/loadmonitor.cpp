@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTextStream>
 
+#include <cctype>
+#include <climits>
 #include <cstdio>
 
 namespace
@@ -21,18 +23,18 @@ bool readStart(const char *handsetFile, QByteArray *start)
 }
 
 // The share of a full bar, in whole pixels; a part outside 0 to whole gives an empty or a full
-// bar.
-int barPixels(qint64 part, qint64 whole)
+// bar. Figures are summed as doubles: a file may give any 64-bit number.
+int barPixels(double part, double whole)
 {
     if (whole <= 0)
         return 0;
     const double full = LoadPanel::memoryBarWidth;
-    return int(qBound(0.0, full / double(whole) * double(part), full));
+    return int(qBound(0.0, full / whole * part, full));
 }
 
-QString megabytes(qint64 kB)
+QString megabytes(double kB)
 {
-    return QString::number(double(kB) / 1024.0, 'f', 1) + QLatin1String("Mb");
+    return QString::number(kB / 1024.0, 'f', 1) + QLatin1String("Mb");
 }
 
 // The number of a "/proc/meminfo" line once its key and unit are taken out; 0 when the rest
@@ -42,6 +44,23 @@ qint64 meminfoValue(QString line, const QString &key)
     line.replace(key, QLatin1String(" "));
     line.replace(QLatin1String("kB"), QLatin1String(" "));
     return line.trimmed().toLongLong();
+}
+
+// The unsigned decimal number at the start of text after blanks; -1 when there is none or it
+// does not fit an int (a sign is no part of a count).
+int leadingCount(const QByteArray &text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && std::isspace(uchar(text[i])))
+        ++i;
+    const qsizetype digits = i;
+    qint64 value = 0;
+    for (; i < text.size() && std::isdigit(uchar(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > INT_MAX)
+            return -1;
+    }
+    return i == digits ? -1 : int(value);
 }
 
 } // namespace
@@ -73,10 +92,7 @@ int readCpuClock()
     QByteArray start;
     if (!readStart("/sys/mpm/op", &start))
         return -1;
-    unsigned int mhz = 0;
-    if (std::sscanf(start.constData(), "%u", &mhz) < 1)
-        return -1;
-    return int(mhz);
+    return leadingCount(start);
 }
 
 MemInfo readMemInfo()
@@ -123,22 +139,23 @@ int cpuCoverHeight(int load)
 
 QString freeMemoryText(const MemInfo &m)
 {
-    return megabytes(m.memFree + m.cached);
+    return megabytes(double(m.memFree) + double(m.cached));
 }
 
 int memoryBarWidth(const MemInfo &m)
 {
-    return barPixels(m.memTotal - m.memFree - m.cached, m.memTotal);
+    const double total = double(m.memTotal);
+    return barPixels(total - double(m.memFree) - double(m.cached), total);
 }
 
 QString freeSwapText(const MemInfo &m)
 {
-    return megabytes(m.swapFree);
+    return megabytes(double(m.swapFree));
 }
 
 int swapBarWidth(const MemInfo &m)
 {
-    return barPixels(m.swapFree, m.swapTotal);
+    return barPixels(double(m.swapFree), double(m.swapTotal));
 }
 
 QString captionText(const QTime &time)

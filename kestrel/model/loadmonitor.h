@@ -28,7 +28,8 @@ public:
     quint64 prevTotal = 0; // busy and idle ticks of the previous sample
 };
 
-// The CPU clock in MHz from "/sys/mpm/op"; -1 when it cannot be read.
+// The CPU clock in MHz from "/sys/mpm/op"; -1 when it cannot be read or holds no unsigned
+// number that fits an int.
 int readCpuClock();
 
 // The memory figures of "/proc/meminfo" in kB; all 0 when it cannot be read.

@@ -140,13 +140,7 @@ bool listHasPid(const ZListBox &list, int pid)
 
 bool procHasCmdline(int pid)
 {
-    QFile file(procFile(pid, "cmdline"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return false;
-    QByteArray line = file.readLine();
-    if (line.endsWith('\n'))
-        line.chop(1);
-    return !line.isEmpty();
+    return !readCmdline(pid).isNull();
 }
 
 int scanProcesses(ZListBox &list, const ZSettings &settings, const ZLanguage &language)

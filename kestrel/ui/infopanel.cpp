@@ -6,24 +6,50 @@
 #include "zsettings.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+
+namespace
+{
+const char roomProperty[] = "roomHeight";
+
+// The largest font of at most font's point size in which text fits room on one line.
+QFont fittingFont(QFont font, const QString &text, const QSize &room)
+{
+    for (int size = font.pointSize(); size > 1; --size) {
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        if (metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height())
+            return font;
+    }
+    font.setPointSize(1);
+    return font;
+}
+
+// The room of a text: the width it is given, the height up to what lies below it.
+QSize roomOf(const ZLabel *label)
+{
+    return {label->width(), label->property(roomProperty).toInt()};
+}
+} // namespace
 
 InfoPanel::InfoPanel(const ZSettings &settings)
     : ZScrollPanel(nullptr, nullptr, 0, 63), settings(settings)
 {
     setFixedWidth(panelWidth);
     addPicture("/panel/cpu.png", 5, 3);
-    clockLabel = addText(0, 45);
-    cpuLabel = addText(0, 60);
+    // Each text's room reaches down to the next child below it.
+    clockLabel = addText(0, 45, 60 - 45);
+    cpuLabel = addText(0, 60, 79 - 60);
     addPicture("/panel/progressv.png", 49, 3)->setFixedHeight(LoadPanel::cpuBarHeight);
     cpuBar = addPicture("/panel/noprogressv.png", 49, 3);
     cpuBar->setFixedHeight(1);
     addPicture("/panel/ram.png", 3, 79);
-    ramLabel = addText(2, 94);
+    ramLabel = addText(2, 94, 110 - 94);
     addPicture("/panel/noprogress.png", 4, 110);
     ramBar = addPicture("/panel/progress.png", 4, 110);
     ramBar->setFixedWidth(1);
     addPicture("/panel/swap.png", 2, 115);
-    swapLabel = addText(0, 135);
+    swapLabel = addText(0, 135, 153 - 135);
     addPicture("/panel/noprogress.png", 4, 153);
     swapBar = addPicture("/panel/progress.png", 4, 153);
     swapBar->setFixedWidth(1);
@@ -39,20 +65,28 @@ ZImage *InfoPanel::addPicture(const char *path, int x, int y)
     return image;
 }
 
-ZLabel *InfoPanel::addText(int x, int y)
+ZLabel *InfoPanel::addText(int x, int y, int roomHeight)
 {
     auto *label = new ZLabel(this, "ZLabel", 0, 87);
-    label->setFixedWidth(panelWidth);
+    // Never past the panel's right edge, where the text would be cut.
+    label->setFixedWidth(panelWidth - x);
+    label->setProperty(roomProperty, roomHeight);
     addChild(label, x, y);
     return label;
 }
 
-void InfoPanel::applyFont()
+void InfoPanel::showFitted(ZLabel *label, const QString &text)
 {
     QFont font = QApplication::font();
     font.setPointSize(settings.panelFontSize);
+    label->setFont(fittingFont(font, text, roomOf(label)));
+    label->setText(text);
+}
+
+void InfoPanel::applyFont()
+{
     for (ZLabel *label : {clockLabel, cpuLabel, ramLabel, swapLabel}) {
-        label->setFont(font);
+        showFitted(label, label->text());
         label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
         if (settings.userFont) {
             QPalette palette = label->palette();
@@ -68,17 +102,17 @@ void InfoPanel::setMemInfo()
     traceLine(QStringLiteral("get data"));
     const MemInfo memory = readMemInfo();
     traceLine(QStringLiteral("set data"));
-    ramLabel->setText(freeMemoryText(memory));
+    showFitted(ramLabel, freeMemoryText(memory));
     ramBar->setFixedWidth(memoryBarWidth(memory));
-    swapLabel->setText(freeSwapText(memory));
+    showFitted(swapLabel, freeSwapText(memory));
     swapBar->setFixedWidth(swapBarWidth(memory));
     traceLine(QStringLiteral("setMemInfo end"));
 }
 
 void InfoPanel::updateCpu()
 {
-    clockLabel->setText(clockText(readCpuClock()));
+    showFitted(clockLabel, clockText(readCpuClock()));
     const int load = sampler.readCpuLoad();
-    cpuLabel->setText(cpuLoadText(load));
+    showFitted(cpuLabel, cpuLoadText(load));
     cpuBar->setFixedHeight(cpuCoverHeight(load));
 }

@@ -8,7 +8,10 @@ class ZLabel;
 class ZSettings;
 
 // The narrow panel beside the process list: CPU clock and load with a vertical bar, free
-// memory and free swap with their bars. Memory figures are taken once, at showMemInfo().
+// memory and free swap with their bars. Memory figures are taken once, at setMemInfo().
+// Each figure stays on one line inside the room its place leaves it, up to the next picture
+// or text below and the panel's right edge: a figure too wide or too tall for that room at the
+// panel font size of the settings is shown in the largest smaller size that fits.
 class InfoPanel : public ZScrollPanel
 {
     Q_OBJECT
@@ -34,7 +37,9 @@ public:
 
 private:
     ZImage *addPicture(const char *path, int x, int y);
-    ZLabel *addText(int x, int y);
+    ZLabel *addText(int x, int y, int roomHeight);
+    // Shows text in label in the largest font, up to the settings' size, that fits its room.
+    void showFitted(ZLabel *label, const QString &text);
 
     const ZSettings &settings;
     CpuLoadSampler sampler;

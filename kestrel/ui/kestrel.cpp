@@ -189,6 +189,9 @@ void Kestrel::showList()
     if (settings.showNativIcon)
         Nativ(*procList, settings);
     LoadIMG(*procList, settings);
+    // The scan inserts rows above the first one it found; the list starts at its top.
+    if (procList->count() > 0)
+        procList->setCurrentItem(0);
 }
 
 void Kestrel::showInfo()

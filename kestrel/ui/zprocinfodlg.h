@@ -17,13 +17,6 @@ class ZProcInfoDlg : public MyBaseDlg
 public:
     ZProcInfoDlg(int pid, const ZSettings &settings, const ZLanguage &language);
 
-    // The first line of the process's status file that holds key: with wholeLine the line
-    // itself, its white space runs made single blanks (the key when there is none); otherwise
-    // the value after the first ":", trimmed (empty when there is none).
-    static QString readStatusField(int pid, const QString &key, bool wholeLine);
-    // The files mapped into the process, each once, in the order of the map; shared-memory
-    // segments and mappings without a path left out.
-    static QStringList mappedFiles(int pid);
     // The process's nice value, -1 when there is no such process.
     static int priorityOf(int pid);
 

@@ -1,9 +1,20 @@
 #include "fixturetree.h"
 #include "handsettest.h"
 #include "zapplication.h"
+#include "zmessagedlg.h"
+#include "znumpickerdlg.h"
+#include "zsinglecapturedlg.h"
+#include "zsoftkey.h"
 #include "zsystemtranslator.h"
 
+#include <functional>
+#include <memory>
+
 #include <QTest>
+
+// Makes one dialog of the toolkit.
+using MakeDialog = std::function<QWidget *()>;
+Q_DECLARE_METATYPE(MakeDialog)
 
 namespace
 {
@@ -73,6 +84,38 @@ private Q_SLOTS:
         QCOMPARE(shown, texts);
         QCOMPARE(unknown, "TXT_RID_SOFTKEY_NOSUCH");
         QCOMPARE(plain, "Options");
+    }
+
+    // The toolkit's own dialogs speak the handset's language on their keys.
+    void dialogKeysInTheHandsetsLanguage_data()
+    {
+        using Make = MakeDialog;
+        QTest::addColumn<Make>("make");
+        QTest::addColumn<QStringList>("keys");
+        QTest::newRow("text entry") << Make([] { return new ZSingleCaptureDlg({}, "Rename"); })
+                                    << QStringList{"ОК", "Отмена"};
+        QTest::newRow("number picker")
+            << Make([] { return new ZNumPickerDlg(2); }) << QStringList{"ОК", "Отмена"};
+        QTest::newRow("question") << Make([] {
+            return new ZMessageDlg("Delete", "Sure?", ZMessageDlg::YesNo);
+        }) << QStringList{"Да", "Нет"};
+        QTest::newRow("message") << Make([] {
+            return new ZMessageDlg("Done", "Saved", ZMessageDlg::JustOk);
+        }) << QStringList{"ОК", ""};
+    }
+    void dialogKeysInTheHandsetsLanguage()
+    {
+        QFETCH(MakeDialog, make);
+        QFETCH(QStringList, keys);
+        FixtureTree tree({{systemConfig, configWithLanguage("LanguageType = ru")}});
+        ZSystemTranslator translator;
+        QCoreApplication::installTranslator(&translator);
+        const std::unique_ptr<QWidget> dialog(make());
+        QCoreApplication::removeTranslator(&translator);
+        const auto *softKey = dialog->findChild<ZSoftKey *>();
+        QVERIFY(softKey);
+        QCOMPARE((QStringList{softKey->text(ZSoftKey::Left), softKey->text(ZSoftKey::Right)}),
+                 keys);
     }
 };
 

@@ -251,6 +251,16 @@ private Q_SLOTS:
         QTest::newRow("a JAR name of two dots cannot be exported")
             << indexLine("00001", "S", "/x", "..") << true << QByteArray("00001") << QByteArray("S")
             << QByteArray();
+        QTest::newRow("a JAR name with a NUL byte cannot be exported")
+            << indexLine("00001", "S", "/x", QByteArray("Snake\0evil", 10)) << false
+            << QByteArray("00001") << QByteArray("S") << QByteArray();
+        QTest::newRow("a JAR path longer than its field cannot be exported")
+            << indexLine("00001", "S", "/x", QByteArray(300, 'j')) << false << QByteArray("00001")
+            << QByteArray("S") << QByteArray();
+        QTest::newRow("a JAR path that just fits")
+            << indexLine("00001", "S", "/x", QByteArray(319 - 32, 'j')) << false
+            << QByteArray("00001") << QByteArray("S")
+            << "/mmc/movinand1/.system/java/" + QByteArray(319 - 32, 'j') + ".jar";
         QTest::newRow("a long number keeps five characters")
             << indexLine("0001234", "S", "/x") << false << QByteArray("00012") << QByteArray("S")
             << QByteArray("/mmc/movinand1/.system/java/Game.jar");

@@ -29,6 +29,26 @@ struct ProgramFolder {
     QTemporaryDir dir;
 };
 
+// A copy of the sample handset tree, its links kept as they are (all relative, inside the
+// tree) but the one to the host's "/proc".
+void copySampleTree(const QString &from, const QString &to)
+{
+    QDir().mkpath(to);
+    for (const QFileInfo &entry : QDir(from).entryInfoList(QDir::AllEntries | QDir::Hidden |
+                                                           QDir::System | QDir::NoDotAndDotDot)) {
+        const QString target = to + '/' + entry.fileName();
+        if (entry.isSymLink()) {
+            const QString link = QFile::symLinkTarget(entry.filePath());
+            if (link != QLatin1String("/proc"))
+                QFile::link(QDir(from).relativeFilePath(link), target);
+        } else if (entry.isDir()) {
+            copySampleTree(entry.filePath(), target);
+        } else {
+            QFile::copy(entry.filePath(), target);
+        }
+    }
+}
+
 TaskItem *addRow(ZListBox &list, TaskItem::Kind kind, const QString &text)
 {
     auto *row = new TaskItem(&list);
@@ -185,6 +205,39 @@ private Q_SLOTS:
         LoadIMG(list, *settings);
         QCOMPARE(row->getSubItemText(1), name);
         QCOMPARE(row->getPixmap(0).width(), iconSize);
+    }
+
+    // Every MIDlet of the sample handset tree shows, while it runs, the icon in its suite's
+    // folder (field 5 of its index line), as the Java manager knows the suite.
+    void sampleTreeMidletsShowTheirSuitesIcons()
+    {
+        FixtureTree tree;
+        copySampleTree(QStringLiteral(HANDSET_SOURCE_DIR "/data/handset"), tree.root());
+        auto settings = settingsFor(tree);
+        QVERIFY(!settings->javaFolderInSD.isEmpty());
+        int withIcon = 0;
+        for (const QString &index :
+             {phoneIndex, "/mmc/mmca1/.system/" + settings->javaFolderInSD + "/JAMInfo/index"}) {
+            const QStringList lines = QString::fromUtf8(tree.read(index)).split('\n');
+            for (const QString &line : lines) {
+                const QStringList fields = line.split("||");
+                if (fields.size() < 5)
+                    continue;
+                const QString icon = tree.file(fields[4] + "/Files/MIDlet-1.png");
+                ZListBox list;
+                TaskItem *row = addRow(list, TaskItem::JavaTask, "kvm -launch " + fields[0]);
+                LoadIMG(list, *settings);
+                QCOMPARE(row->getSubItemText(1), fields[1]);
+                if (!QFile::exists(icon))
+                    continue;
+                ++withIcon;
+                QCOMPARE(row->getPixmap(0).toImage(),
+                         fitListIcon(QPixmap(icon))
+                             .toImage()
+                             .convertToFormat(row->getPixmap(0).toImage().format()));
+            }
+        }
+        QVERIFY(withIcon >= 2);
     }
 
     void javaIconsSwitchedOffShowTheDefault()

@@ -88,6 +88,9 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray() << -1 << "-1MHz";
         QTest::newRow("empty") << QByteArray("") << -1 << "-1MHz";
         QTest::newRow("not a number") << QByteArray("fast\n") << -1 << "-1MHz";
+        QTest::newRow("negative") << QByteArray("-66666\n") << -1 << "-1MHz";
+        QTest::newRow("beyond int") << QByteArray("3000000000\n") << -1 << "-1MHz";
+        QTest::newRow("largest int") << QByteArray("2147483647") << 2147483647 << "2147483647MHz";
     }
     void cpuClock()
     {
@@ -145,6 +148,10 @@ private Q_SLOTS:
             << QByteArray("MemTotal: 100 kB\nMemFree: 200 kB\nSwapTotal: 1 kB\n"
                           "SwapFree: 999999999999 kB\n")
             << "0.2Mb" << 0 << "976562500.0Mb" << 48;
+        QTest::newRow("figures at the 64-bit limit add up without overflow")
+            << QByteArray("MemTotal: 1 kB\nMemFree: 9223372036854775807 kB\n"
+                          "Cached: 9223372036854775807 kB\n")
+            << "18014398509481984.0Mb" << 0 << "0.0Mb" << 0;
         QTest::newRow("unreadable value")
             << QByteArray("MemFree: lots kB\nMemFree: 2048 kB\n") << "2.0Mb" << 0 << "0.0Mb" << 0;
         QTest::newRow("missing") << QByteArray() << "0.0Mb" << 0 << "0.0Mb" << 0;

@@ -200,6 +200,9 @@ private Q_SLOTS:
         QTest::newRow("kernel thread") << QByteArray("") << QString() << "";
         QTest::newRow("only a line feed") << QByteArray("\n") << QString() << "";
         QTest::newRow("ended") << QByteArray() << QString() << "";
+        // A program may begin its own command line with a line feed; it still runs.
+        QTest::newRow("a line feed first") << QByteArray("\nsleep\0", 7) << " sleep "
+                                           << "";
         QTest::newRow("cut at 1023 bytes")
             << QByteArray(2000, 'x') << QString(1023, QLatin1Char('x')) << QString(1023, 'x');
     }

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 #include <sys/resource.h>
 
@@ -34,12 +35,15 @@ const QString programPath = QStringLiteral(HANDSET_BINARY_DIR "/apps/kestrel/kes
 class AppChild
 {
 public:
-    explicit AppChild(bool quitOnRequest = false)
+    // program: the child's file, under another name when it is a link to the child.
+    explicit AppChild(bool quitOnRequest = false,
+                      const QString &program = QStringLiteral(HANDSET_BINARY_DIR
+                                                              "/tests/kestrel_appchild"))
     {
         QStringList arguments;
         if (quitOnRequest)
             arguments << "--quit-on-request";
-        process.start(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"), arguments);
+        process.start(program, arguments);
         if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
             qFatal("the application child did not start");
         if (!QTest::qWaitFor(
@@ -217,6 +221,23 @@ private Q_SLOTS:
         QVERIFY(pressAll(QStringList{"SoftLeft"}));
         QVERIFY(menu()->isOpen());
         QCOMPARE(window->getSoftKey()->text(ZSoftKey::Left), QString("Select"));
+    }
+
+    // The media player's row goes above the rows found before it; the list still starts at
+    // its top row.
+    void listStartsAtItsTopRow()
+    {
+        AppChild first;
+        QTemporaryDir folder;
+        const QString player = folder.filePath("flowplayer");
+        QVERIFY(QFile::link(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"), player));
+        AppChild later(false, player);
+        if (later.pid() < first.pid())
+            QSKIP("process ids wrapped between the two children");
+        openWindow();
+        QCOMPARE(rowOf(later.pid()), 0);
+        QVERIFY(rowOf(first.pid()) > 0);
+        QCOMPARE(procList()->currentItem(), 0);
     }
 
     void pageChangeRebuildsTheMenuNotTheLists()
@@ -405,6 +426,66 @@ private Q_SLOTS:
         openWindow();
         QCOMPARE(runWithKeys(QStringList{"Right", "Down", "Down", "Return"}), 0);
         QVERIFY(QFile::exists(mark));
+    }
+
+    // The sample handset tree's favourites, with its registries and a viewer that notes where
+    // it started in place of the real one.
+    void sampleFavouritesStartWhatTheyName_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("java");
+        QTest::newRow("application by its AppID") << 2 << "Filer" << false;
+        QTest::newRow("MIDlet by its AppID") << 3 << "Sudoku" << true;
+        QTest::newRow("stand-in through the shell") << 4 << "Viewer" << false;
+    }
+    void sampleFavouritesStartWhatTheyName()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, name);
+        QFETCH(bool, java);
+        const QString sample = QStringLiteral(HANDSET_SOURCE_DIR "/data/handset");
+        for (const QString &path : {QString(ZSettings::configFile), Registries::systemRegistry(),
+                                    Registries::installedDB()}) {
+            QFile file(sample + path);
+            QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(path));
+            tree->write(path, file.readAll());
+        }
+        const QString viewer = "/usr/SYSqtapp/viewer/viewer";
+        tree->write(viewer, "#!/bin/sh\npwd > started\n");
+        QVERIFY(QFile::setPermissions(tree->file(viewer),
+                                      QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        openWindow();
+        Heard launcher(Channel::launcher);
+        QVERIFY(pressAll(QStringList{"Right"}));
+        QCOMPARE(static_cast<TaskItem *>(appList()->item(row))->getSubItemText(1), name);
+        QCOMPARE(runWithKeys(QStringList(row - 1, "Down") << "Return"), 0);
+
+        const QString started = tree->file("/usr/SYSqtapp/viewer/started");
+        if (name == "Viewer") {
+            QTRY_VERIFY(QFile::exists(started));
+            QFile note(started);
+            QVERIFY(note.open(QIODevice::ReadOnly));
+            QCOMPARE(
+                QFileInfo(QString::fromLocal8Bit(note.readAll().trimmed())).canonicalFilePath(),
+                QFileInfo(tree->file("/usr/SYSqtapp/viewer")).canonicalFilePath());
+            QVERIFY(launcher.spy.isEmpty());
+            return;
+        }
+        QTRY_COMPARE(launcher.spy.size(), 1);
+        const std::optional<QUuid> read =
+            Message::readUuid(launcher.spy.first().at(1).toByteArray());
+        QVERIFY(read);
+        const QUuid id = *read;
+        QList<Registries::Entry> entries = Registries::readEntries(Registries::systemRegistry());
+        entries += Registries::readEntries(Registries::installedDB());
+        const auto named = std::find_if(entries.cbegin(), entries.cend(), [&id](const auto &entry) {
+            return QUuid::fromString(entry.appId) == id;
+        });
+        QVERIFY2(named != entries.cend(), qPrintable(id.toString()));
+        QCOMPARE(named->name, name);
+        QCOMPARE(named->isJava(), java);
+        QVERIFY(!QFile::exists(started));
     }
 
     void aboutOpensAndClosesOnBothPages_data()

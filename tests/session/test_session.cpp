@@ -32,7 +32,8 @@ private Q_SLOTS:
     void shotsLeaveTheBuildUntouched();
     void programsAppearAtTheirHandsetPaths_data();
     void programsAppearAtTheirHandsetPaths();
-    void idleScreenRunsWithTheSession();
+    void handsetProgramsRunWithTheSession_data();
+    void handsetProgramsRunWithTheSession();
     void aMidletRunsWithTheSession();
     void sampleTreeLinksStayInside();
 
@@ -375,22 +376,56 @@ void TestSession::programsAppearAtTheirHandsetPaths()
     QCOMPARE(QFileInfo::exists(beside), withItsFolder);
 }
 
-void TestSession::idleScreenRunsWithTheSession()
+// The programs of a handset in use run with every session, so that the task manager has
+// every kind of row to show.
+void TestSession::handsetProgramsRunWithTheSession_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("handsetPath");
+    QTest::addColumn<QStringList>("mode");
+    QTest::newRow("idle screen") << "phone"
+                                 << "/usr/SYSqtapp/phone/phone" << QStringList{"shell"};
+    QTest::newRow("media player") << "flowplayer"
+                                  << "/usr/SYSqtapp/flowplayer/flowplayer" << QStringList{"shell"};
+    QTest::newRow("program without a window")
+        << "alarmd"
+        << "/ezxlocal/download/mystuff/alarmd/alarmd" << QStringList{"shell"};
+    QTest::newRow("program without a window in the shots session")
+        << "alarmd"
+        << "/ezxlocal/download/mystuff/alarmd/alarmd" << QStringList{"shots"};
+}
+
+void TestSession::handsetProgramsRunWithTheSession()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, handsetPath);
+    QFETCH(QStringList, mode);
     // Shows where it was started from and on which screen, and marks its end.
-    writeProgram(build("/apps/phone/phone"),
+    writeProgram(build("/apps/" + name + "/" + name),
                  "trap 'echo ended > ended; exit 0' TERM\n"
                  "echo \"$0\" > started-as\n"
-                 "xdotool getdisplaygeometry > screen.new 2>&1; mv screen.new screen\n"
+                 "if [ -n \"$DISPLAY\" ]; then xdotool getdisplaygeometry; else echo "
+                 "\"$QT_QPA_PLATFORM\"; fi"
+                 " > screen.new 2>&1; mv screen.new screen\n"
                  "while :; do sleep 0.05; done\n");
+    const bool shots = mode.first() == "shots";
+    const QString waitForScreen = "until [ -e \"$EZX_ROOT" + QFileInfo(handsetPath).path() +
+                                  "/screen\" ]; do sleep 0.05; done";
+    // A shots session ends once its shots are taken: a shot waits for the program.
+    if (shots)
+        writeProgram(build("/apps/powermenu/powermenu"), waitForScreen.toUtf8() + "\n");
     const Result result =
-        session({"shell", "timeout", "30", "sh", "-c",
-                 "until [ -e \"$EZX_ROOT/usr/SYSqtapp/phone/screen\" ]; do sleep 0.05; done"});
+        session(shots ? mode + QStringList{scratch("pictures")}
+                      : mode + QStringList{"timeout", "30", "sh", "-c", waitForScreen});
     QCOMPARE(result.status, 0);
-    QCOMPARE(read(build("/apps/phone/screen")), "320 240\n");
-    QCOMPARE(read(build("/apps/phone/started-as")),
-             state("/usr/SYSqtapp/phone/phone").toUtf8() + '\n');
-    QCOMPARE(read(build("/apps/phone/ended")), "ended\n");
+    const QString folder = build("/apps/" + name);
+    QCOMPARE(read(folder + "/screen"), shots ? "offscreen\n" : "320 240\n");
+    // The shots session runs on a tree of its own.
+    if (shots)
+        QVERIFY(read(folder + "/started-as").endsWith(handsetPath.toUtf8() + '\n'));
+    else
+        QCOMPARE(read(folder + "/started-as"), state(handsetPath).toUtf8() + '\n');
+    QCOMPARE(read(folder + "/ended"), "ended\n");
 }
 
 void TestSession::aMidletRunsWithTheSession()

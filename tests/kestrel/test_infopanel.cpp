@@ -1,0 +1,117 @@
+#include "fixturetree.h"
+#include "handsettest.h"
+#include "infopanel.h"
+#include "kestreltest.h"
+#include "textwrap.h"
+#include "zlabel.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QTest>
+
+namespace
+{
+// Kernel files giving the widest figures the panel can show: a four-digit clock, full load,
+// and memory and swap of a large host (five digits of MB before the decimal).
+const FixtureTree::Entries widestFigures = {
+    {"/sys/mpm/op", "2445\n"},
+    {"/proc/stat", "cpu 10 10 10 0\n"},
+    {"/proc/meminfo", "MemTotal:  102400000 kB\nMemFree:    50000000 kB\n"
+                      "Cached:     52399000 kB\nSwapTotal: 102400000 kB\n"
+                      "SwapFree:  102399000 kB\n"},
+};
+// What a handset of its day shows.
+const FixtureTree::Entries handsetFigures = {
+    {"/sys/mpm/op", "312\n"},
+    {"/proc/stat", "cpu 1 0 1 98\n"},
+    {"/proc/meminfo", "MemTotal: 40000 kB\nMemFree: 5000 kB\nCached: 5000 kB\n"
+                      "SwapTotal: 0 kB\nSwapFree: 0 kB\n"},
+};
+// No kernel files: "-1MHz", "-1%", "0.0Mb".
+const FixtureTree::Entries missingFiles = {};
+
+QString describe(const QWidget *child)
+{
+    const auto *label = qobject_cast<const ZLabel *>(child);
+    return label ? QStringLiteral("text \"%1\"").arg(label->text())
+                 : QStringLiteral("picture at %1,%2").arg(child->x()).arg(child->y());
+}
+} // namespace
+
+class TestInfoPanel : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void everyFigureFitsOnOneLineWithoutOverlap_data()
+    {
+        QTest::addColumn<FixtureTree::Entries>("kernelFiles");
+        QTest::addColumn<int>("panelFontSize");
+        QTest::addColumn<QStringList>("texts");
+        const QStringList widest = {"2445MHz", "100%", "99999.0Mb", "99999.0Mb"};
+        QTest::newRow("widest figures, default font") << widestFigures << 14 << widest;
+        QTest::newRow("widest figures, largest font") << widestFigures << 30 << widest;
+        QTest::newRow("widest figures, smallest font") << widestFigures << 6 << widest;
+        QTest::newRow("handset figures, default font")
+            << handsetFigures << 14 << QStringList{"312MHz", "2%", "9.8Mb", "0.0Mb"};
+        QTest::newRow("missing kernel files, largest font")
+            << missingFiles << 30 << QStringList{"-1MHz", "-1%", "0.0Mb", "0.0Mb"};
+    }
+    void everyFigureFitsOnOneLineWithoutOverlap()
+    {
+        QFETCH(FixtureTree::Entries, kernelFiles);
+        QFETCH(int, panelFontSize);
+        QFETCH(QStringList, texts);
+        FixtureTree tree(kernelFiles);
+        KestrelFolder folder;
+        folder.settings->panelFontSize = panelFontSize;
+        InfoPanel panel(*folder.settings);
+        panel.setMemInfo();
+        panel.updateCpu();
+        panel.resize(InfoPanel::panelWidth, 200);
+        panel.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+        const QList<ZLabel *> labels = {panel.clockLabel, panel.cpuLabel, panel.ramLabel,
+                                        panel.swapLabel};
+        QStringList shown;
+        for (const ZLabel *label : labels)
+            shown << label->text();
+        QCOMPARE(shown, texts);
+
+        for (const ZLabel *label : labels) {
+            const QString what = describe(label);
+            const QFontMetrics metrics(label->font());
+            QVERIFY2(wrappedLines(label->text(), label->font(), label->width()).size() == 1,
+                     qPrintable(what + " wraps"));
+            QVERIFY2(label->height() <= metrics.height(),
+                     qPrintable(what + " is taller than a line"));
+            QVERIFY2(label->x() >= 0 && label->geometry().right() < InfoPanel::panelWidth,
+                     qPrintable(what + " reaches past the panel"));
+            QVERIFY2(metrics.horizontalAdvance(label->text()) <= label->width(),
+                     qPrintable(what + " is cut"));
+            for (const QObject *object : label->parentWidget()->children()) {
+                const auto *other = qobject_cast<const QWidget *>(object);
+                if (!other || other == label || !other->isVisible())
+                    continue;
+                QVERIFY2(!label->geometry().intersects(other->geometry()),
+                         qPrintable(what + " overlaps the " + describe(other)));
+            }
+        }
+    }
+
+    void figuresKeepTheChosenSizeWhereTheyFit()
+    {
+        FixtureTree tree(handsetFigures);
+        KestrelFolder folder;
+        folder.settings->panelFontSize = 7;
+        InfoPanel panel(*folder.settings);
+        panel.setMemInfo();
+        panel.updateCpu();
+        for (const ZLabel *label :
+             {panel.clockLabel, panel.cpuLabel, panel.ramLabel, panel.swapLabel})
+            QCOMPARE(label->font().pointSize(), 7);
+    }
+};
+
+HANDSET_TEST_MAIN(QApplication, TestInfoPanel)
+#include "test_infopanel.moc"
