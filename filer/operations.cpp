@@ -27,15 +27,12 @@ QString pasteQuestion(bool moving)
     return moving ? QStringLiteral("             Cut  ") : QStringLiteral("!           Copy  ");
 }
 
-// Runs the command through a waiting pop-up over window.
-void run(QWidget *window, const QString &text, const FileCommand &command)
+// Runs the command through a waiting pop-up over the window.
+void run(const QString &text, const FileCommand &command)
 {
     auto *runner = new deathDlg(QString(), text, command);
     runner->exec();
     delete runner;
-    // A pop-up shown right after another one closed may not know the window below it; the
-    // window takes the keys again here.
-    window->activateWindow();
 }
 
 // Whether folder is path itself or lies below it, judged on the resolved paths.
@@ -128,8 +125,7 @@ void GUI::pasteEntry(const QByteArray &source, bool moving, const QString &waitT
     const QByteArray sourceFolder = realPath(hostPath(parentPath(source)));
     const QByteArray destination = realPath(hostPath(currentDir));
     if (sourceFolder.isEmpty() || destination.isEmpty()) {
-        run(this, waitText,
-            moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
+        run(waitText, moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
         return;
     }
     if (sourceFolder == destination) {
@@ -147,7 +143,7 @@ void GUI::pasteEntry(const QByteArray &source, bool moving, const QString &waitT
         !askYesNo(copyTitle(moving),
                   QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
         return;
-    run(this, waitText, moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
+    run(waitText, moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
 }
 
 // --- Checked entries
@@ -211,7 +207,7 @@ void GUI::del()
     if (!askYesNo(QStringLiteral("Delete"),
                   QStringLiteral("            Delete") + shownText(path) + QStringLiteral("?")))
         return;
-    run(this, WaitText, deleteCommand(path));
+    run(WaitText, deleteCommand(path));
     showDir(currentDir, BROWSE);
 }
 
@@ -223,7 +219,7 @@ void GUI::check_del()
             const QByteArray path = joinPath(currentDir, name);
             if (refuseOutsideHandset(path))
                 continue;
-            run(this, QStringLiteral("Delete...   ") + shownText(path), deleteCommand(path));
+            run(QStringLiteral("Delete...   ") + shownText(path), deleteCommand(path));
         }
     }
     showDir(currentDir, BROWSE);
@@ -254,7 +250,7 @@ void GUI::rename()
         showError(QStringLiteral("This name exists already  "));
         return;
     }
-    run(this, WaitText, renameCommand(oldPath, newPath));
+    run(WaitText, renameCommand(oldPath, newPath));
     showDir(currentDir, listMode);
 }
 

@@ -9,7 +9,7 @@ MyBaseDlg::~MyBaseDlg() = default;
 int MyBaseDlg::exec()
 {
     resultCode = 0;
-    windowBelow = QApplication::activeWindow();
+    windowBelow.choose();
     show();
     inLoop = true;
     ZApplication::instance()->enter_loop(this);
@@ -22,8 +22,8 @@ void MyBaseDlg::done(int r)
     hide();
     // Hiding the active window leaves none active, on X without a window manager too: the
     // keys would go nowhere.
-    if (hadKeys && windowBelow && windowBelow != this && windowBelow->isVisible())
-        windowBelow->activateWindow();
+    if (hadKeys)
+        windowBelow.giveKeysBack();
     // The loop ends once the event that led here has been handled, so the code stored
     // below is in place when exec() reads it.
     if (inLoop)

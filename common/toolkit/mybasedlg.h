@@ -1,8 +1,7 @@
 #pragma once
 
+#include "windowbelow.h"
 #include "zkbmainwidget.h"
-
-#include <QPointer>
 
 // A full-screen window run as a modal dialog: exec() shows it and runs a nested event loop
 // until done(), then returns the result code (1 accepted, 0 rejected). Subclasses that act on
@@ -25,5 +24,5 @@ public Q_SLOTS:
 private:
     bool inLoop = false;
     int resultCode = 0;
-    QPointer<QWidget> windowBelow;
+    WindowBelow windowBelow{this};
 };

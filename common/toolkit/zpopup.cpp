@@ -66,11 +66,8 @@ void ZPopup::setVisible(bool visible)
 {
     if (visible && !isVisible()) {
         // The pop-up lies over the screen the user saw: keep a picture of it to dim.
-        QWidget *below = QApplication::activeWindow();
-        if (!below || below == this)
-            below = parentWidget() ? parentWidget()->window() : nullptr;
-        windowBelow = below && below != this && below->isVisible() ? below : nullptr;
-        screenBelow = windowBelow ? windowBelow->grab() : QPixmap();
+        windowBelow.choose();
+        screenBelow = windowBelow.window() ? windowBelow.window()->grab() : QPixmap();
         arrange();
     }
     const bool closing = !visible && isVisible();
@@ -79,8 +76,7 @@ void ZPopup::setVisible(bool visible)
         timeout->stop();
         ZApplication::instance()->exit_loop(this);
         // The screen below takes the keys again.
-        if (windowBelow && windowBelow->isVisible())
-            windowBelow->activateWindow();
+        windowBelow.giveKeysBack();
     }
 }
 
@@ -241,8 +237,8 @@ void ZPopup::paintEvent(QPaintEvent *)
     QPainter p(this);
     if (screenBelow.isNull())
         p.fillRect(rect(), ZLook::background());
-    else if (windowBelow)
-        p.drawPixmap(windowBelow->geometry().topLeft() - geometry().topLeft(), screenBelow);
+    else if (QWidget *below = windowBelow.window())
+        p.drawPixmap(below->geometry().topLeft() - geometry().topLeft(), screenBelow);
     const QRect panel = panelRect();
     const QRect inner = ZLook::drawPopupPanel(p, rect(), panel);
     if (hasTitleBar())

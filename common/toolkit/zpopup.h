@@ -1,7 +1,8 @@
 #pragma once
 
+#include "windowbelow.h"
+
 #include <QPixmap>
-#include <QPointer>
 #include <QWidget>
 
 class QTimer;
@@ -75,7 +76,7 @@ private:
     int type;
     QString titleText;
     QPixmap titleIcon;
-    QPointer<QWidget> windowBelow;
+    WindowBelow windowBelow{this};
     QPixmap screenBelow;
     ZLabel *instruction;
     ZFormContainer *body;

@@ -8,6 +8,7 @@
 #include "znumpickerdlg.h"
 #include "zpopup.h"
 #include "zsinglecapturedlg.h"
+#include "zsoftkey.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -52,6 +53,58 @@ std::unique_ptr<ZPopup> makePopup(const QString &kind)
         popup->setSoftkeyText("OK", QString());
     return popup;
 }
+
+// A full-screen dialog closed by either soft key: left accepts, right rejects.
+class KeyedDialog : public MyBaseDlg
+{
+    Q_OBJECT
+public:
+    KeyedDialog()
+    {
+        setMainWidgetTitle("Dialog");
+        auto *keys = new ZSoftKey(nullptr, this, this);
+        keys->setText(ZSoftKey::Left, "OK");
+        keys->setClickedSlot(ZSoftKey::Left, SLOT(accept()));
+        keys->setText(ZSoftKey::Right, "Cancel");
+        keys->setClickedSlot(ZSoftKey::Right, SLOT(reject()));
+        setSoftKey(keys);
+    }
+};
+
+// The program's window: its left soft key runs the windows named in opens one right after the
+// other ("popup" or "dialog"), its right soft key is logged.
+class OpeningWindow : public ZKbMainWidget
+{
+    Q_OBJECT
+public:
+    QStringList opens;
+    QStringList log;
+
+    OpeningWindow()
+    {
+        setMainWidgetTitle("Main");
+        auto *keys = new ZSoftKey(nullptr, this, this);
+        keys->setText(ZSoftKey::Left, "Open");
+        keys->setClickedSlot(ZSoftKey::Left, SLOT(openAll()));
+        keys->setText(ZSoftKey::Right, "Count");
+        keys->setClickedSlot(ZSoftKey::Right, SLOT(count()));
+        setSoftKey(keys);
+    }
+public Q_SLOTS:
+    void openAll()
+    {
+        for (const QString &kind : opens) {
+            if (kind == "dialog") {
+                KeyedDialog dialog;
+                log << QString("dialog %1").arg(dialog.exec());
+            } else {
+                ZMessageDlg popup("Question", "Go on?", ZMessageDlg::YesNo);
+                log << QString("popup %1").arg(popup.exec());
+            }
+        }
+    }
+    void count() { log << "count"; }
+};
 
 } // namespace
 
@@ -226,6 +279,40 @@ private Q_SLOTS:
         QVERIFY(outerRun.closedInTime);
         seen << QString("outer %1").arg(outerRun.result);
         QCOMPARE(seen, order);
+    }
+
+    // A window opened right after another has closed lies over the program's window, not over
+    // the closed one: the keys go back to the program's window when it closes too.
+    void keysReturnPastAJustClosedWindow_data()
+    {
+        QTest::addColumn<QStringList>("opens");
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QStringList>("log");
+        const QString L = "SoftLeft", R = "SoftRight";
+        QTest::newRow("pop-up after a pop-up")
+            << QStringList{"popup", "popup"} << QStringList{L, L, R, R}
+            << QStringList{"popup 1", "popup 0", "count"};
+        QTest::newRow("three pop-ups in a row")
+            << QStringList{"popup", "popup", "popup"} << QStringList{L, L, R, L, R}
+            << QStringList{"popup 1", "popup 0", "popup 1", "count"};
+        QTest::newRow("dialog after a pop-up")
+            << QStringList{"popup", "dialog"} << QStringList{L, L, R, R}
+            << QStringList{"popup 1", "dialog 0", "count"};
+        QTest::newRow("pop-up after a dialog")
+            << QStringList{"dialog", "popup"} << QStringList{L, L, L, R}
+            << QStringList{"dialog 1", "popup 1", "count"};
+    }
+    void keysReturnPastAJustClosedWindow()
+    {
+        QFETCH(QStringList, opens);
+        QFETCH(QStringList, keys);
+        QFETCH(QStringList, log);
+        OpeningWindow window;
+        window.opens = opens;
+        window.show();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY2(KeyDriver::pressAll(keys), "a key went to no window");
+        QCOMPARE(window.log, log);
     }
 
     void popupInsideARunningDialogReturnsFirst()
