@@ -3,6 +3,8 @@
 #include "znummodule.h"
 #include "zpopup.h"
 
+#include <QPointer>
+
 // A pop-up that picks a whole number with its number module: OK (exec() returns 1) or Cancel.
 // The program sets the module's limits and value before exec() and reads its value after.
 class ZNumPickerDlg : public ZPopup
