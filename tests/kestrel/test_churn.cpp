@@ -219,7 +219,11 @@ private Q_SLOTS:
             QCOMPARE(churn.failedStarts(), 0);
         }
         QVERIFY2(fault.isEmpty(), qPrintable(fault));
-        // The scans met the churn, with and without application channels.
+        // The scans met the churn, with and without application channels. Under emulation the
+        // rows are named after the emulator, whose name leads every command line: there only
+        // "each process once" is checked.
+        if (underEmulation())
+            return;
         QVERIFY(!windowedSeen.isEmpty());
         QVERIFY(!windowlessSeen.isEmpty());
     }

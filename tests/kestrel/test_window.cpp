@@ -229,6 +229,7 @@ private Q_SLOTS:
     // its top row.
     void listStartsAtItsTopRow()
     {
+        SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS(); // the media player is known by its name
         AppChild first;
         QTemporaryDir folder;
         const QString player = folder.filePath("flowplayer");
