@@ -133,8 +133,7 @@ private:
             registered.remove(channel);
     }
     int listeners(const QCString &channel) const;
-    bool holdName(const QCString &channel,
-                  QDBusConnectionInterface::ServiceQueueOptions queue);
+    bool holdName(const QCString &channel, QDBusConnectionInterface::ServiceQueueOptions queue);
     void releaseName(const QCString &channel);
 
     QDBusConnection connection{QString()};
@@ -257,7 +256,8 @@ bool Bus::holdName(const QCString &channel, QDBusConnectionInterface::ServiceQue
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
         connection.interface()->registerService(name, queue,
                                                 QDBusConnectionInterface::DontAllowReplacement);
-    const bool taken = reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceNotRegistered;
+    const bool taken =
+        reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceNotRegistered;
     if (!reply.isValid() || (taken && queue == QDBusConnectionInterface::QueueService)) {
         qWarning("qcop: cannot listen on \"%s\" (%s)", printable(channel).constData(),
                  qPrintable(reply.error().message()));

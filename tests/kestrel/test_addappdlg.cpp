@@ -61,14 +61,14 @@ private Q_SLOTS:
     // that is a UUID and a Name, and one application in two registries is listed twice.
     void listsTheRegistries()
     {
-        FixtureTree tree(
-            {{Registries::cardRegistry(),
-              group("c1", appId(1), "Card game") + group("c2", "", "No id") +
-                  group("c3", "touch /mmc/mmca1/x", "Command")},
-             {Registries::systemRegistry(), group("s1", appId(2), "Clock") + group("s2", appId(3), "") +
-                                                group("s3", appId(4), "Notes")},
-             {Registries::installedDB(),
-              group("i1", appId(4), "Notes") + group("i2", appId(5), "Мапа")}});
+        FixtureTree tree({{Registries::cardRegistry(),
+                           group("c1", appId(1), "Card game") + group("c2", "", "No id") +
+                               group("c3", "touch /mmc/mmca1/x", "Command")},
+                          {Registries::systemRegistry(), group("s1", appId(2), "Clock") +
+                                                             group("s2", appId(3), "") +
+                                                             group("s3", appId(4), "Notes")},
+                          {Registries::installedDB(),
+                           group("i1", appId(4), "Notes") + group("i2", appId(5), "Мапа")}});
         KestrelFolder app;
         ZAddAppDlg dlg(*app.settings, app.language);
         QCOMPARE(dlg.windowTitle(), app.language.dlgAdd);

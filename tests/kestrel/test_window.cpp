@@ -456,10 +456,11 @@ private Q_SLOTS:
         QTemporaryDir out;
         const QString mark = out.filePath("ran");
         writeConfig({});
-        tree->write(Registries::cardRegistry(),
-                    "[hostile]\nName = A hostile\nAppID = " +
-                        QString(appId).replace("MARK", mark).toUtf8() +
-                        "\n[clock]\nName = B clock\nAppID = {6F1D2C3E-0A4B-4C5D-8E9F-112233445566}\n");
+        tree->write(
+            Registries::cardRegistry(),
+            "[hostile]\nName = A hostile\nAppID = " +
+                QString(appId).replace("MARK", mark).toUtf8() +
+                "\n[clock]\nName = B clock\nAppID = {6F1D2C3E-0A4B-4C5D-8E9F-112233445566}\n");
         openWindow();
         QVERIFY(pressAll(QStringList{"Right", "SoftLeft", "Return", "SoftLeft"}));
         QCOMPARE(ZConfig(ZSettings::configFile, false).readEntry("App", "run0"), stored);
@@ -503,8 +504,8 @@ private Q_SLOTS:
         openWindow();
         for (const ZLabel *label : window->findChildren<ZLabel *>())
             QVERIFY(label->font().pointSize() <= ZSettings::panelFontRange.maximum);
-        QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Down", "Down", "Down", "Down", "Return",
-                                     "SoftLeft"}));
+        QVERIFY(pressAll(
+            QStringList{"SoftLeft", "Down", "Down", "Down", "Down", "Down", "Return", "SoftLeft"}));
         QVERIFY(!QApplication::activeModalWidget());
         QCOMPARE(ZConfig(ZSettings::configFile, false).readEntry("Font", key),
                  QString::number(held));
@@ -682,7 +683,8 @@ private Q_SLOTS:
         QVERIFY(pressAll(QStringList{"Right", "SoftLeft", "Return", "Down", closingKey}));
         QCOMPARE(appRows(), rows);
         const ZConfig file(ZSettings::configFile, false);
-        QCOMPARE(file.readEntry("App", "run0"), QString(closingKey == "SoftLeft" ? "{00000000-0000-4000-8000-0000000000a2}" : ""));
+        QCOMPARE(file.readEntry("App", "run0"),
+                 QString(closingKey == "SoftLeft" ? "{00000000-0000-4000-8000-0000000000a2}" : ""));
     }
 };
 
