@@ -88,11 +88,11 @@ bool takeOwnerAndMode(int fd, const struct stat &like)
     return ::fchmod(fd, like.st_mode & 07777) == 0;
 }
 
-void syncFolder(const QByteArray &folder)
+void syncFolderOf(const QByteArray &file)
 {
     if (!mayOperate())
         return;
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int fd = ::open(folderOf(file).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
@@ -134,7 +134,7 @@ bool Companion::write(QByteArrayView bytes)
     return m_fd >= 0;
 }
 
-bool Companion::commit(struct stat *written)
+bool Companion::commit(struct stat *written, bool syncFolder)
 {
     if (m_fd < 0 || !mayOperate() || ::fsync(m_fd) != 0 ||
         (written && ::fstat(m_fd, written) != 0)) {
@@ -148,7 +148,8 @@ bool Companion::commit(struct stat *written)
         return false;
     }
     m_name.clear();
-    syncFolder(folderOf(m_target));
+    if (syncFolder)
+        syncFolderOf(m_target);
     return true;
 }
 

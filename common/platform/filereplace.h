@@ -33,8 +33,9 @@ public:
     bool isGood() const { return m_fd >= 0; }
     bool write(QByteArrayView bytes);
     // Flushes the companion to disk and renames it over the file. written, when given, receives
-    // the status of the new file.
-    bool commit(struct stat *written = nullptr);
+    // the status of the new file. The folder is synced too, so the new file survives a power cut
+    // at once, unless syncFolder is false: then a crash leaves the old file or the new one.
+    bool commit(struct stat *written = nullptr, bool syncFolder = true);
 
 private:
     void discard();

@@ -453,7 +453,8 @@ bool ZConfig::flush()
         FileReplace::Companion out(m_file, FileReplace::AtLink::Follow, &locked.info());
         struct stat status {
         };
-        if (!out.write((fresh ? *fresh : *m_text).bytes()) || !out.commit(&status)) {
+        // Settings are small and saved often: the folder is left to the system to sync.
+        if (!out.write((fresh ? *fresh : *m_text).bytes()) || !out.commit(&status, false)) {
             locked.removeIfMadeHere();
             return false;
         }
