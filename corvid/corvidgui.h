@@ -74,7 +74,8 @@ private:
     void setUpSoftKeys();
     void addPages();
     appobj *&listOf(ZListBox *listBox);
-    // Removes a suite whose files have gone: its folder, its registry lines and its record.
+    // Removes a suite whose files have gone: its folder (where it is its own), its index line,
+    // its registry record and its record of the list.
     void removeInvalid(appobj *record, ZListBox *listBox);
 
     CorvidTexts texts;
