@@ -3,7 +3,6 @@
 #include "catalogue.h"
 #include "handsetroot.h"
 #include "javastorage.h"
-#include "midletindex.h"
 #include "registryrecords.h"
 #include "suiteremoval.h"
 #include "vmrun.h"
@@ -24,13 +23,6 @@ namespace
 {
 const char pictureOfSuite[] = "/Files/MIDlet-1.png";
 const char rowLayout[] = "%I48%M";
-
-// The storage area of a suite: the card when the tenth character of its folder is "1".
-int whereOf(const appobj *record)
-{
-    return Registries::isCardFolder(QByteArray(record->dir)) ? SuiteRemoval::Card
-                                                             : SuiteRemoval::Phone;
-}
 
 // Makes a handset folder the working directory when it can be opened; false otherwise.
 bool enterFolder(const QString &folder)
@@ -151,8 +143,9 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
 {
     auto *row = new ZSettingItem(listBox, QString());
     const QString pictureFile = handsetPath(QString::fromUtf8(record->dir) + pictureOfSuite);
+    const QFileInfo pictureInfo(pictureFile);
     QImage picture;
-    if (!QFileInfo(pictureFile).isFile() || !picture.load(pictureFile)) {
+    if (!pictureInfo.exists()) {
         if (isInvalid == 0) {
             isInvalid = runPopup(new ZMessageDlg(lc("POP_INVALIDENTRY_TITLE"),
                                                  lc("POP_INVALIDENTRY_TEXT"), ZMessageDlg::YesNo))
@@ -164,8 +157,11 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
             removeInvalid(record, listBox);
             return;
         }
-        picture = iconReader.getIcon(QStringLiteral("help_std.bmp"), true).toImage();
     }
+    // A picture that is there but does not decode leaves the suite as it is, shown with the
+    // help icon.
+    if (!pictureInfo.isFile() || !picture.load(pictureFile))
+        picture = iconReader.getIcon(QStringLiteral("help_std.bmp"), true).toImage();
     row->setPixmap(
         0, QPixmap::fromImage(picture.scaled(pictureSize, pictureSize, Qt::IgnoreAspectRatio,
                                              Qt::SmoothTransformation)));
@@ -175,8 +171,7 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
 
 void CorvidGUI::removeInvalid(appobj *record, ZListBox *listBox)
 {
-    JavaStorage::removeSuiteFolder(QByteArray(record->dir), QByteArray(imsi));
-    clearReg(record, whereOf(record));
+    uninstall(record, listBox == cardList ? SuiteRemoval::Card : SuiteRemoval::Phone);
     AppList::remove(listOf(listBox), record);
     freeobj(record);
 }
@@ -217,9 +212,10 @@ appobj *CorvidGUI::getCurObj()
     return nullptr;
 }
 
-void CorvidGUI::clearReg(appobj *record, int where)
+void CorvidGUI::uninstall(appobj *record, int where)
 {
-    SuiteRemoval::clearReg(QByteArray(record->id), where, QByteArray(imsi));
+    SuiteRemoval::uninstall(QByteArray(record->id), QByteArray(record->dir), where,
+                            QByteArray(imsi));
 }
 
 void CorvidGUI::getJar()
@@ -239,8 +235,7 @@ void CorvidGUI::uninst()
     const int page = tabs->currentPageIndex();
     const int phoneRow = phoneList->currentItem();
     const int cardRow = cardList->currentItem();
-    JavaStorage::removeSuiteFolder(QByteArray(record->dir), QByteArray(imsi));
-    clearReg(record, whereOf(record));
+    uninstall(record, page == 1 ? SuiteRemoval::Card : SuiteRemoval::Phone);
     if (page == 1 && cardRow != -1) {
         cardList->removeItem(cardRow);
         freeobj(AppList::unlink(sd_appobjects, cardRow));

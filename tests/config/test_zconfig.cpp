@@ -12,6 +12,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -446,6 +447,29 @@ private Q_SLOTS:
         QVERIFY(settings.flush());
         QCOMPARE(m_tree.read(m_path), "[App]\nname0 = a\nname1 = b\n\n[Font]\nListFontSize = 16\n");
         QCOMPARE(settings.readEntry("App", "name1"), "b");
+    }
+
+    // Another program rewrote the file in place (same inode) after this object read it: the
+    // flush reads it again and keeps that change, whether its size or only its time tells.
+    void flushKeepsInPlaceChangesOfOtherPrograms_data()
+    {
+        QTest::addColumn<QByteArray>("changed");
+        QTest::newRow("another size") << QByteArray("[App]\nname0 = abc\n");
+        QTest::newRow("the same size, another time") << QByteArray("[App]\nname0 = b\n");
+    }
+    void flushKeepsInPlaceChangesOfOtherPrograms()
+    {
+        QFETCH(QByteArray, changed);
+        fixture("[App]\nname0 = a\n");
+        const ino_t before = inode(m_file);
+        ZConfig settings(m_path, false);
+        writeFile(m_file, changed);
+        const struct timespec later[2] = {{0, UTIME_OMIT}, {fileStatus(m_file).st_mtime + 5, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(m_file).constData(), later, 0), 0);
+        QCOMPARE(inode(m_file), before);
+        settings.writeEntry("Font", "ListFontSize", 16);
+        QVERIFY(settings.flush());
+        QCOMPARE(m_tree.read(m_path), changed + "\n[Font]\nListFontSize = 16\n");
     }
 
     // file: a file of the program's own (given as is) or a handset path.

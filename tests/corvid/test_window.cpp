@@ -4,6 +4,7 @@
 #include "handsettest.h"
 #include "keydriver.h"
 #include "qcopchannel.h"
+#include "res_icon_reader.h"
 #include "zlistbox.h"
 #include "zmessagedlg.h"
 #include "znavtabwidget.h"
@@ -15,6 +16,7 @@
 #include <QImage>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace CorvidFixture;
@@ -226,6 +228,97 @@ private Q_SLOTS:
             QCOMPARE(tree.read(phoneIndex), index);
             QCOMPARE(tree.read(installedDB), registry);
         }
+    }
+
+    // File kinds: a picture file that is there but does not decode keeps its suite, shown with
+    // the help icon; nothing asks about it.
+    void keepsASuiteWhosePictureDoesNotDecode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << "text";
+        QTest::newRow("zero bytes") << "empty";
+        QTest::newRow("a PNG cut short") << "cut";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a FIFO") << "fifo";
+    }
+    void keepsASuiteWhosePictureDoesNotDecode()
+    {
+        QFETCH(QString, kind);
+        FixtureTree tree(handsetWith({"Судоку"}));
+        const QString picture = tree.file(pictureOf(QString(phoneStorage) + "/00002"));
+        if (kind == "folder")
+            tree.makeFolder(pictureOf(QString(phoneStorage) + "/00002"));
+        else if (kind == "fifo" && QDir().mkpath(QFileInfo(picture).path()))
+            QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+        else
+            tree.write(pictureOf(QString(phoneStorage) + "/00002"),
+                       kind == "text"  ? QByteArray("not a picture\n")
+                       : kind == "cut" ? png(16).left(40)
+                                       : QByteArray());
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        PopupWatch watch;
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(watch.seen.size(), 1);
+        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        const QImage help = RES_ICON_Reader()
+                                .getIcon("help_std.bmp", true)
+                                .toImage()
+                                .scaled(20, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QCOMPARE(window->phoneList->item(1)->getPixmap(0).toImage().convertToFormat(help.format()),
+                 help);
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+        QVERIFY(QFileInfo::exists(picture));
+    }
+
+    // Folders: a card suite whose folder is a phone suite's is uninstalled from the card's
+    // index and registry alone; the phone suite keeps its folder, line and record.
+    void uninstallingACardSuiteNeverTouchesPhoneStorage()
+    {
+        FixtureTree tree(handsetWith());
+        const QByteArray phoneFolder = QByteArray(phoneStorage) + "/00002";
+        tree.write(cardIndex, tree.read(cardIndex) + indexLine("00666", "Evil", phoneFolder));
+        tree.write(cardRegistry, tree.read(cardRegistry) + record("Evil", "00666"));
+        const QByteArray cardLines = tree.read(cardIndex);
+        const QByteArray cardRecords = tree.read(cardRegistry);
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Evil"}));
+        QVERIFY(KeyDriver::pressAll(
+            QStringList{"Right", "Down", "SoftLeft", "Down", "Return", "Return"}));
+        QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
+        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(phoneFolder)))));
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+        QCOMPARE(tree.read(cardIndex), cardLines.left(cardLines.indexOf("00666")));
+        QCOMPARE(tree.read(cardRegistry), cardRecords.left(cardRecords.indexOf("[Evil]")));
+    }
+
+    // Folders: removing damaged applications leaves a folder holding other suites' folders;
+    // the damaged entry's line and record go, the suites inside stay listed.
+    void removingDamagedSuitesKeepsAFolderOfOtherSuites()
+    {
+        FixtureTree tree(handsetWith());
+        const QByteArray shared = QByteArray(cardStorage) + "/DownloadApps";
+        tree.write(pictureOf(QString::fromUtf8(shared) + "/00102"), png(20));
+        tree.write(cardIndex, tree.read(cardIndex) + indexLine("00102", "Go", shared + "/00102") +
+                                  indexLine("00666", "Evil", shared));
+        const QByteArray cardRecords = tree.read(cardRegistry) + record("Go", "00102");
+        tree.write(cardRegistry, cardRecords + record("Evil", "00666"));
+        const QByteArray cardLines = tree.read(cardIndex);
+        PopupWatch watch;
+        auto window = openWindow({"Return", "Return"});
+        QVERIFY(window);
+        QVERIFY(watch.seen.at(1).startsWith("POP_INVALIDENTRY_TITLE"));
+        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Go"}));
+        QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(shared) + "/00102"))));
+        QCOMPARE(tree.read(cardIndex), cardLines.left(cardLines.indexOf("00666")));
+        QCOMPARE(tree.read(cardRegistry), cardRecords);
     }
 
     void uninstallsTheSuiteUnderTheCursor_data()
