@@ -5,6 +5,8 @@
 #include "res_icon_reader.h"
 #include "zkbmainwidget.h"
 
+#include <QStringList>
+
 class ZFormContainer;
 class ZListBox;
 class ZNavTabWidget;
@@ -74,6 +76,11 @@ private:
     appobj *&listOf(ZListBox *listBox);
     // Removes a suite whose files have gone: its folder, its registry lines and its record.
     void removeInvalid(appobj *record, ZListBox *listBox);
+    // Asks, over the list, whether to remove the suites whose files have gone.
+    void askAboutLostSuites();
+    void showNote(const QString &title, const QString &text, const char *iconName);
 
     CorvidTexts texts;
+    // Suites listed without their files before the question was answered.
+    QStringList lostSuites;
 };
