@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTimer>
 
 namespace
 {
@@ -56,6 +57,8 @@ CorvidGUI::CorvidGUI(QWidget *parent, const QString &programPath)
     initBoxes();
     connect(phoneList, SIGNAL(selected(int)), this, SLOT(objectSelected(int)));
     connect(cardList, SIGNAL(selected(int)), this, SLOT(objectSelected(int)));
+    // Once the window shows its lists.
+    QTimer::singleShot(0, this, &CorvidGUI::askAboutLostSuites);
 }
 
 CorvidGUI::~CorvidGUI()
@@ -146,12 +149,8 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
     const QFileInfo pictureInfo(pictureFile);
     QImage picture;
     if (!pictureInfo.exists()) {
-        if (isInvalid == 0) {
-            isInvalid = runPopup(new ZMessageDlg(lc("POP_INVALIDENTRY_TITLE"),
-                                                 lc("POP_INVALIDENTRY_TEXT"), ZMessageDlg::YesNo))
-                            ? 1
-                            : 2;
-        }
+        if (isInvalid == 0)
+            lostSuites << QString::fromUtf8(record->name);
         if (isInvalid == 1) {
             delete row;
             removeInvalid(record, listBox);
@@ -174,6 +173,24 @@ void CorvidGUI::removeInvalid(appobj *record, ZListBox *listBox)
     uninstall(record, listBox == cardList ? SuiteRemoval::Card : SuiteRemoval::Phone);
     AppList::remove(listOf(listBox), record);
     freeobj(record);
+}
+
+void CorvidGUI::askAboutLostSuites()
+{
+    if (isInvalid != 0 || lostSuites.isEmpty())
+        return;
+    constexpr int named = 3;
+    QString names = lostSuites.mid(0, named).join(QStringLiteral(", "));
+    if (lostSuites.size() > named)
+        names += QStringLiteral(", … (%1)").arg(lostSuites.size());
+    lostSuites.clear();
+    // Over this window, which takes the keys again afterwards.
+    const int answer = runPopup(new ZMessageDlg(lc("POP_INVALIDENTRY_TITLE"),
+                                                lc("POP_INVALIDENTRY_TEXT") + '\n' + names,
+                                                ZMessageDlg::YesNo, 0, this));
+    isInvalid = answer ? 1 : 2;
+    if (isInvalid == 1)
+        refreshView();
 }
 
 appobj *&CorvidGUI::listOf(ZListBox *listBox)
@@ -220,8 +237,22 @@ void CorvidGUI::uninstall(appobj *record, int where)
 
 void CorvidGUI::getJar()
 {
-    if (appobj *record = getCurObj())
-        SuiteRemoval::exportJar(QByteArray(record->jarPath));
+    appobj *record = getCurObj();
+    if (!record)
+        return;
+    const QString jar = QFileInfo(QString::fromUtf8(record->jarPath)).fileName();
+    if (SuiteRemoval::exportJar(QByteArray(record->jarPath)))
+        showNote(lc("POP_EXPORT_TITLE"), lc("POP_EXPORT_DONE") + JavaStorage::exportFolder() + jar,
+                 "info_pop.bmp");
+    else
+        showNote(lc("POP_EXPORT_TITLE"), lc("POP_EXPORT_FAILED") + jar, "error_pop.bmp");
+}
+
+void CorvidGUI::showNote(const QString &title, const QString &text, const char *iconName)
+{
+    auto *popup = new ZMessageDlg(title, text, ZMessageDlg::JustOk);
+    popup->setTitleIcon(iconReader.getIcon(QString::fromLatin1(iconName), true));
+    runPopup(popup);
 }
 
 void CorvidGUI::uninst()
@@ -253,9 +284,7 @@ void CorvidGUI::props()
     const QString text = lc("PROP_NAME") + QString::fromUtf8(record->name) + '\n' +
                          lc("PROP_AUTHOR") + QString::fromUtf8(record->author) + '\n' +
                          lc("PROP_VERSION") + QString::fromUtf8(record->version) + '\n';
-    auto *popup = new ZMessageDlg(lc("POP_PROPS"), text, ZMessageDlg::JustOk);
-    popup->setTitleIcon(iconReader.getIcon(QStringLiteral("info_pop.bmp"), true));
-    runPopup(popup);
+    showNote(lc("POP_PROPS"), text, "info_pop.bmp");
 }
 
 void CorvidGUI::welcome()

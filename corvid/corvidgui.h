@@ -5,6 +5,8 @@
 #include "res_icon_reader.h"
 #include "zkbmainwidget.h"
 
+#include <QStringList>
+
 class ZFormContainer;
 class ZListBox;
 class ZNavTabWidget;
@@ -77,6 +79,11 @@ private:
     // Removes a suite whose files have gone: its folder (where it is its own), its index line,
     // its registry record and its record of the list.
     void removeInvalid(appobj *record, ZListBox *listBox);
+    // Asks, over the list, whether to remove the suites whose files have gone.
+    void askAboutLostSuites();
+    void showNote(const QString &title, const QString &text, const char *iconName);
 
     CorvidTexts texts;
+    // Suites listed without their files before the question was answered.
+    QStringList lostSuites;
 };

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 
 #include <memory>
@@ -74,6 +75,24 @@ FixtureTree::Entries handsetWith(const QStringList &missing = {}, bool card = tr
     return entries;
 }
 
+// The sample handset's Java files: suites in phone memory and on the card, their registries.
+FixtureTree::Entries sampleJavaFiles()
+{
+    FixtureTree::Entries entries;
+    const QString sample = QStringLiteral(HANDSET_SOURCE_DIR "/data/handset");
+    for (const char *folder :
+         {"/mmc/mmca1/.system", "/mmc/movinand1/.system/java", "/ezxlocal/download/appwrite"}) {
+        QDirIterator files(sample + folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                entries.append({file.fileName().mid(sample.size()), file.readAll()});
+        }
+    }
+    return entries;
+}
+
 QStringList rowNames(const ZListBox *list)
 {
     QStringList names;
@@ -121,7 +140,8 @@ std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"
     ZApplication::instance()->setMainWidget(window.get());
     window->show();
     window->activateWindow();
-    if (timedOut || !player.finished())
+    // The question about lost suites comes once the window shows.
+    if (!QTest::qWaitFor([&] { return player.finished() || timedOut; }) || timedOut)
         return nullptr;
     if (!QTest::qWaitFor([&] { return KeyDriver::screenSettled(); }))
         return nullptr;
@@ -204,7 +224,8 @@ private Q_SLOTS:
         auto window = openWindow({"Return", answer});
         QVERIFY(window);
         QCOMPARE(watch.seen.size(), 2);
-        QVERIFY(watch.seen.at(1).startsWith("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT"));
+        QCOMPARE(watch.seen.at(1),
+                 QStringLiteral("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT\nChess, Судоку"));
         if (removed) {
             QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "象棋"}));
             QCOMPARE(window->cardList->count(), 0);
@@ -321,6 +342,41 @@ private Q_SLOTS:
         QCOMPARE(tree.read(cardRegistry), cardRecords);
     }
 
+    // The question names the suites that lost their files (the first three, and how many in
+    // all) and comes over the window showing them.
+    void theLostSuitesQuestionNamesThemOverTheList_data()
+    {
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("one") << QStringList{"象棋"} << "象棋";
+        QTest::newRow("all four") << QStringList{"Snake", "Судоку", "象棋", "Chess"}
+                                  << "Chess, Snake, Судоку, … (4)";
+    }
+    void theLostSuitesQuestionNamesThemOverTheList()
+    {
+        QFETCH(QStringList, missing);
+        QFETCH(QString, names);
+        FixtureTree tree(handsetWith(missing));
+        QString asked;
+        QStringList under;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
+            if (!popup || popup->title() != "POP_INVALIDENTRY_TITLE" || !asked.isEmpty())
+                return;
+            asked = popup->instructText();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *window = qobject_cast<CorvidGUI *>(widget); window && window->isVisible())
+                    under = rowNames(window->phoneList) + rowNames(window->cardList);
+            }
+        });
+        look.start(2);
+        auto window = openWindow({"Return", "SoftRight"});
+        QVERIFY(window);
+        QCOMPARE(asked, "POP_INVALIDENTRY_TEXT\n" + names);
+        QCOMPARE(under, (QStringList{"Snake", "Судоку", "象棋", "Chess"}));
+    }
+
     void uninstallsTheSuiteUnderTheCursor_data()
     {
         QTest::addColumn<QStringList>("keys");
@@ -387,14 +443,63 @@ private Q_SLOTS:
                  QStringList{"POP_PROPS | PROP_NAME象棋\nPROP_AUTHORVendor\nPROP_VERSION1.0\n"});
     }
 
+    // An export says in a note whether it worked; done twice it replaces the first copy.
+    void exportsTheCardSuitesJar_data()
+    {
+        QTest::addColumn<bool>("jarThere");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("works")
+            << true << "POP_EXPORT_TITLE | POP_EXPORT_DONE/mmc/movinand1/Programs/J/Chess.jar";
+        QTest::newRow("the JAR is gone")
+            << false << "POP_EXPORT_TITLE | POP_EXPORT_FAILEDChess.jar";
+    }
     void exportsTheCardSuitesJar()
     {
+        QFETCH(bool, jarThere);
+        QFETCH(QString, note);
         FixtureTree tree(handsetWith());
+        if (!jarThere)
+            QVERIFY(QFile::remove(tree.file(QString(cardStorage) + "/Chess.jar")));
         auto window = openWindow();
         QVERIFY(window);
+        PopupWatch watch;
+        QVERIFY(KeyDriver::pressAll(QStringList{"Right"}));
         for (int time = 0; time < 2; ++time)
-            QVERIFY(KeyDriver::pressAll(QStringList{"Right", "SoftLeft", "Return"}));
-        QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"), QByteArray("PK chess"));
+            QVERIFY(KeyDriver::pressAll(QStringList{"SoftLeft", "Return", "Return"}));
+        QCOMPARE(watch.seen, (QStringList{note, note}));
+        QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"),
+                 jarThere ? QByteArray("PK chess") : QByteArray());
+    }
+
+    // Every card suite of the sample handset can be uninstalled: the others are still listed
+    // at the next start.
+    void uninstallingAnySampleCardSuiteKeepsTheOthers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("first") << 0 << QStringList{"Шашки", "Reversi"};
+        QTest::newRow("middle") << 1 << QStringList{"Chess", "Reversi"};
+        QTest::newRow("last") << 2 << QStringList{"Chess", "Шашки"};
+    }
+    void uninstallingAnySampleCardSuiteKeepsTheOthers()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, left);
+        FixtureTree tree(sampleJavaFiles());
+        // Welcome, and keep the phone suite that lost its picture.
+        const QStringList start{"Return", "SoftRight"};
+        auto window = openWindow(start);
+        QVERIFY(window);
+        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Шашки", "Reversi"}));
+        QStringList keys{"Right"};
+        for (int i = 0; i < row; ++i)
+            keys << "Down";
+        QVERIFY(KeyDriver::pressAll(keys + QStringList{"SoftLeft", "Down", "Return", "Return"}));
+        QCOMPARE(rowNames(window->cardList), left);
+        window.reset();
+        window = openWindow(start);
+        QVERIFY(window);
+        QCOMPARE(rowNames(window->cardList), left);
     }
 
     // Selecting a row runs the VM with the suite's number in the catalogue's working folder;
