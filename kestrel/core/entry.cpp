@@ -112,8 +112,10 @@ int runKestrel(int argc, char **argv)
     buildJavaNameList(*settings);
     auto *keeper = new WindowKeeper(*settings, *language);
     if (isDaemon) {
-        debugTrace(QStringLiteral("isDaemon"));
+        // Before the line that says the resident instance is there: what the rehearsal traces
+        // belongs to the start, not to a window.
         prepareFirstFrame(*settings);
+        debugTrace(QStringLiteral("isDaemon"));
         keeper->listenChannels(own);
         for (;;) {
             ZApplication::exec();
