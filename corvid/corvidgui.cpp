@@ -4,6 +4,7 @@
 #include "handsetroot.h"
 #include "javastorage.h"
 #include "midletindex.h"
+#include "picturefile.h"
 #include "registryrecords.h"
 #include "suiteremoval.h"
 #include "vmrun.h"
@@ -151,8 +152,8 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
 {
     auto *row = new ZSettingItem(listBox, QString());
     const QString pictureFile = handsetPath(QString::fromUtf8(record->dir) + pictureOfSuite);
-    QImage picture;
-    if (!QFileInfo(pictureFile).isFile() || !picture.load(pictureFile)) {
+    QImage picture = imageFile(pictureFile);
+    if (picture.isNull()) {
         if (isInvalid == 0) {
             isInvalid = runPopup(new ZMessageDlg(lc("POP_INVALIDENTRY_TITLE"),
                                                  lc("POP_INVALIDENTRY_TEXT"), ZMessageDlg::YesNo))

@@ -6,6 +6,7 @@
 #include "midletindex.h"
 #include "registries.h"
 #include "registryrecords.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -33,13 +34,13 @@ QList<QByteArray> linesIn(const QByteArray &content)
 void rewrite(const QString &handsetFile, const QByteArray &midletNumber,
              QByteArray (*filter)(const QByteArray &, const QByteArray &))
 {
-    QFile file(handsetPath(handsetFile));
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+    const QString file = handsetPath(handsetFile);
+    QByteArray content;
+    if (RegularFile::read(file, &content) != RegularFile::Outcome::Read)
         return;
-    const QByteArray content = file.readAll();
     const QByteArray kept = filter(content, midletNumber);
     if (kept.size() != content.size())
-        FileReplace::replace(file.fileName(), kept);
+        FileReplace::replace(file, kept);
 }
 } // namespace
 

@@ -1,6 +1,7 @@
 #include "zconfig.h"
 
 #include "handsetroot.h"
+#include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -230,17 +231,10 @@ QByteArray IniText::bytes() const
 namespace
 {
 
-// False when the file exists but cannot be read; an absent file reads as empty.
+// False when something is there but cannot be read as a file; an absent file reads as empty.
 bool readFile(const QString &file, QByteArray *data)
 {
-    const QFileInfo info(file);
-    if (!info.exists())
-        return true;
-    QFile f(file);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
-        return false;
-    *data = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    return RegularFile::read(file, data) != RegularFile::Outcome::Refused;
 }
 
 // The file at a path, opened (created empty where there is none) and held under an exclusive

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "channels.h"
 #include "kestrel.h"
+#include "picturefile.h"
 #include "trace.h"
 #include "zapplication.h"
 #include "zlanguage.h"
@@ -24,7 +25,7 @@ void prepareFirstFrame(const QString &appDir)
 {
     QImage canvas(16, 16, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
-    painter.drawImage(0, 0, QImage(appDir + QLatin1String("/img/app.png")));
+    painter.drawImage(0, 0, imageFile(appDir + QLatin1String("/img/app.png")));
     for (const QFont &font : {QApplication::font(), ZLook::titleFont()}) {
         painter.setFont(font);
         painter.drawText(0, 16, QStringLiteral("Kestrel"));

@@ -1,14 +1,16 @@
 #include "catalogue.h"
 
 #include "handsetroot.h"
+#include "picturefile.h"
 #include "registries.h"
+#include "regularfile.h"
 #include "res_icon_reader.h"
 #include "taskitem.h"
 #include "trace.h"
 #include "zlistbox.h"
 #include "zsettings.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 
 namespace
@@ -30,7 +32,8 @@ void readIconRegistry(ZSettings &settings, const QString &registry, quint8 isSys
 
 void readJavaIndex(ZSettings &settings, const QString &indexFile)
 {
-    QFile file(handsetPath(indexFile));
+    QByteArray index = RegularFile::bytes(handsetPath(indexFile));
+    QBuffer file(&index);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray separator("||");
@@ -134,7 +137,7 @@ QPixmap loadListIcon(const QString &value, const QString &fallback, const QStrin
     QString file = value.isEmpty() ? QString() : handsetPath(value);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         file = appDir + fallback;
-    return fitListIcon(QPixmap(file));
+    return fitListIcon(pictureFile(file));
 }
 
 void Nativ(ZListBox &list, const ZSettings &settings)

@@ -2,6 +2,7 @@
 
 #include "channels.h"
 #include "handsetroot.h"
+#include "picturefile.h"
 #include "taskitem.h"
 #include "trace.h"
 #include "zlanguage.h"
@@ -54,7 +55,7 @@ public:
     {
         auto it = loaded.find(path);
         if (it == loaded.end())
-            it = loaded.insert(path, QPixmap(appDir + QLatin1String(path)));
+            it = loaded.insert(path, pictureFile(appDir + QLatin1String(path)));
         return *it;
     }
 
