@@ -11,6 +11,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -139,10 +140,21 @@ void GUI::pasteEntry(const QByteArray &source, bool moving, const QString &waitT
         showError(QStringLiteral("A folder cannot go into itself  "));
         return;
     }
-    if (entryExists(hostPath(joinPath(currentDir, name))) &&
-        !askYesNo(copyTitle(moving),
-                  QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
-        return;
+    const QByteArray target = joinPath(currentDir, name);
+    const QByteArray targetHost = hostPath(target);
+    if (entryExists(targetHost)) {
+        // cp merges a folder into one of its name and writes through the links it meets there.
+        if (!moving && refuseLinksOutsideHandset(target))
+            return;
+        if (!askYesNo(copyTitle(moving),
+                      QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
+            return;
+        // A link of the name is replaced itself; cp would write into what it names.
+        if (!moving && isLink(targetHost) && ::unlink(targetHost.constData()) != 0) {
+            showError(QStringLiteral("This name cannot be replaced  "));
+            return;
+        }
+    }
     run(waitText, moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
 }
 
