@@ -1,10 +1,10 @@
 #include "ownpicture.h"
 
-#include "regularfile.h"
-
-#include <QImage>
+#include <QImageReader>
 
 QPixmap ownPicture(const QString &pngFile)
 {
-    return QPixmap::fromImage(QImage::fromData(RegularFile::bytes(pngFile), "PNG"));
+    QImageReader reader(pngFile, "png");
+    reader.setAutoDetectImageFormat(false);
+    return QPixmap::fromImage(reader.read());
 }
