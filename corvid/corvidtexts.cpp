@@ -2,8 +2,9 @@
 
 #include "appobj.h"
 #include "handsetroot.h"
+#include "regularfile.h"
 
-#include <QFile>
+#include <QList>
 
 namespace
 {
@@ -13,13 +14,9 @@ const char defaultLanguage[] = "en-us";
 // The handset's language code, empty when the configuration names none.
 QByteArray handsetLanguage()
 {
-    QFile config(handsetPath(QString::fromLatin1(CorvidTexts::systemConfig)));
-    if (!config.open(QIODevice::ReadOnly))
-        return {};
-    while (!config.atEnd()) {
-        QByteArray line = config.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
+    const QByteArray config =
+        RegularFile::bytes(handsetPath(QString::fromLatin1(CorvidTexts::systemConfig)));
+    for (const QByteArray &line : config.split('\n')) {
         if (line.startsWith(languageLine))
             return line.mid(int(sizeof(languageLine)) - 1);
     }
@@ -64,9 +61,7 @@ QString CorvidTexts::lc(const char *key)
     if (!loaded) {
         loaded = true;
         // The language file is the program's own: its path is never a handset path.
-        QFile file(languageFile(appBaseDir));
-        if (file.open(QIODevice::ReadOnly))
-            localeBuf = file.readAll();
+        localeBuf = RegularFile::bytes(languageFile(appBaseDir));
     }
     const QByteArray value =
         localeBuf.isEmpty() ? QByteArray() : readconfig(localeBuf, QByteArray(key) + " = ");

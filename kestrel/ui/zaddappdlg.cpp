@@ -1,6 +1,7 @@
 #include "zaddappdlg.h"
 
 #include "handsetroot.h"
+#include "picturefile.h"
 #include "registries.h"
 #include "res_icon_reader.h"
 #include "trace.h"
@@ -41,9 +42,9 @@ QPixmap rowPicture(const QString &icon, const QString &fallback)
     if (Registries::isThemeIconName(icon))
         picture = RES_ICON_Reader().getIcon(icon, true);
     else if (QFile::exists(handsetPath(icon)))
-        picture = QPixmap(handsetPath(icon));
+        picture = pictureFile(handsetPath(icon));
     else
-        picture = QPixmap(fallback);
+        picture = pictureFile(fallback);
     if (picture.width() > iconSize || picture.height() > iconSize)
         picture =
             picture.scaled(iconSize, iconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
