@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "channels.h"
+#include "frontwindow.h"
 #include "kestrel.h"
 #include "trace.h"
 #include "zapplication.h"
@@ -44,9 +45,10 @@ WindowKeeper::~WindowKeeper()
 
 void WindowKeeper::showMainWindow()
 {
-    if (mainWindow)
+    if (mainWindow) {
         mainWindow->show();
-    else
+        FrontWindow::bring(mainWindow);
+    } else
         mainWindow = new Kestrel(settings, language);
 }
 

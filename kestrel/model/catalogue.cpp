@@ -185,7 +185,7 @@ void LoadIMG(ZListBox &list, const ZSettings &settings)
             path = midletIconPath(settings, midletId);
         if (path.isEmpty())
             path = settings.appDir + QLatin1String("/img/java.png");
-        traceLine(QLatin1String("LoadIMG: ") + path);
+        traceLine(QLatin1String("LoadIMG: ") + tracedPath(path));
         QPixmap icon(path);
         if (icon.width() > listIconSize || icon.height() > listIconSize) {
             traceLine(QStringLiteral("Mashtab Image"));

@@ -10,7 +10,7 @@
 #include "zsettings.h"
 #include "zsoftkey.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -18,6 +18,12 @@ namespace
 const int iconSize = 19;
 // The favourite slots of the configuration file.
 const int favouriteSlots = 20;
+
+// Only a file is a picture: an empty value names the application's folder itself.
+bool isIconFile(const QString &icon)
+{
+    return QFileInfo(handsetPath(icon)).isFile();
+}
 
 // A registry's icon: SimpleIcon, else Icon, else BigIcon; an image file that is not there is
 // looked for in the application's folder.
@@ -28,7 +34,7 @@ QString resolvedIcon(const Registries::Entry &entry)
         icon = entry.icon;
     if (icon.isEmpty())
         icon = entry.bigIcon;
-    if (!Registries::isThemeIconName(icon) && !QFile::exists(handsetPath(icon)))
+    if (!Registries::isThemeIconName(icon) && !isIconFile(icon))
         icon = entry.directory + QLatin1Char('/') + icon;
     return icon;
 }
@@ -40,7 +46,7 @@ QPixmap rowPicture(const QString &icon, const QString &fallback)
     QPixmap picture;
     if (Registries::isThemeIconName(icon))
         picture = RES_ICON_Reader().getIcon(icon, true);
-    else if (QFile::exists(handsetPath(icon)))
+    else if (isIconFile(icon))
         picture = QPixmap(handsetPath(icon));
     else
         picture = QPixmap(fallback);
