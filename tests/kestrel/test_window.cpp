@@ -453,6 +453,27 @@ private Q_SLOTS:
         QVERIFY(atNoPhone.messages().isEmpty());
     }
 
+    // With go to idle on, the handset's services hand the return to idle on to every
+    // application; the chosen one is raised after it reached it, so it ends in front.
+    void showWithGoToIdleRaisesAfterTheReturnToIdle()
+    {
+        writeConfig("SendReaisePhone=0\nSendGoToIDLE=1\n");
+        QProcess services;
+        services.start(qEnvironmentVariable("HANDSET_TOOLS_DIR") + "/handset-services", {});
+        QVERIFY(services.waitForStarted());
+        QTRY_VERIFY(QCopChannel::isRegistered(Channel::system));
+        AppChild chosen;
+        openWindow();
+        Heard atChosen(Channel::application(chosen.pid()));
+        procList()->setCurrentItem(rowOf(chosen.pid()));
+        QCOMPARE(runWithKeys(QStringList{"Return"}), 0);
+        QTRY_COMPARE(atChosen.messages().size(), 2);
+        QCOMPARE(atChosen.messages(),
+                 (QList<QByteArray>{Message::returnToIdle, Message::raise}));
+        services.terminate();
+        services.waitForFinished();
+    }
+
     void favouritesListTheirSlotsInOrder()
     {
         writeConfig("[App]\nname19=Last\nrun19=x\nname0=First\nrun0=y\nname5=Middle\n"
