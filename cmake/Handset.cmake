@@ -16,17 +16,23 @@ function(handset_device_path name out)
   set(${out} ${path} PARENT_SCOPE)
 endfunction()
 
-# handset_add_program(NAME SOURCES... [DATA dir]): a program, built into apps/NAME/NAME with the
-# files of DATA copied beside it. `cmake --install` puts it where the handset keeps it, with its
+# handset_add_program(NAME SOURCES... [DATA dir] [PICTURES manifest]): a program, built into
+# apps/NAME/NAME with the files of DATA copied and the pictures of the manifest baked beside it. `cmake --install` puts it where the handset keeps it, with its
 # files beside it: the suite's own programs (HANDSET_DEVICE_PROGRAMS) by default, the simulated
 # handset's stand-ins for the handset's own programs only with `--component simulator`.
 function(handset_add_program name)
-  cmake_parse_arguments(ARG "" "DATA" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DATA;PICTURES" "SOURCES;LIBS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE handset_toolkit ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HANDSET_APPS_DIR}/${name})
   if(ARG_DATA)
     handset_copy_data(${name} ${ARG_DATA} ${HANDSET_APPS_DIR}/${name})
+  endif()
+  set(pictures)
+  if(ARG_PICTURES)
+    handset_bake_pictures(${ARG_PICTURES} ${HANDSET_APPS_DIR}/${name} pictures)
+    add_custom_target(${name}_pictures DEPENDS ${pictures})
+    add_dependencies(${name} ${name}_pictures)
   endif()
   set(component simulator EXCLUDE_FROM_ALL)
   if(name IN_LIST HANDSET_DEVICE_PROGRAMS)
@@ -38,6 +44,11 @@ function(handset_add_program name)
     if(ARG_DATA)
       install(DIRECTORY ${ARG_DATA}/ DESTINATION ${path} USE_SOURCE_PERMISSIONS COMPONENT ${component})
     endif()
+    foreach(picture ${pictures})
+      file(RELATIVE_PATH file ${HANDSET_APPS_DIR}/${name} ${picture})
+      get_filename_component(folder ${file} DIRECTORY)
+      install(FILES ${picture} DESTINATION ${path}/${folder} COMPONENT ${component})
+    endforeach()
   else()
     get_filename_component(folder ${path} DIRECTORY)
     install(TARGETS ${name} RUNTIME DESTINATION ${folder} COMPONENT ${component})

@@ -4,6 +4,7 @@
 #include "catalogue.h"
 #include "fuzzroot.h"
 #include "processscan.h"
+#include "procfiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,11 +1,10 @@
 #include "processcontrol.h"
 
-#include "processscan.h"
+#include "procfiles.h"
 #include "trace.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 
 #include <cerrno>
 #include <csignal>
@@ -13,24 +12,6 @@
 
 namespace
 {
-// The process a thread belongs to, from its "Tgid:" line; 0 when it cannot be read.
-int threadGroupOf(const QString &statusFile)
-{
-    QFile file(statusFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return 0;
-    // Kernel files report no size, so the whole file is read at once.
-    const QList<QByteArray> lines = file.readAll().split('\n');
-    for (const QByteArray &line : lines) {
-        if (line.startsWith("Tgid:")) {
-            bool ok = false;
-            const int tgid = line.mid(5).trimmed().toInt(&ok);
-            return ok ? tgid : 0;
-        }
-    }
-    return 0;
-}
-
 bool isPlainThreadId(const QString &name)
 {
     bool ok = false;
@@ -70,8 +51,7 @@ bool setProcessPriority(int pid, int value)
     int changed = 0;
     bool all = true;
     for (const QString &name : threads) {
-        if (!isPlainThreadId(name) ||
-            threadGroupOf(taskFolder + QLatin1Char('/') + name + QLatin1String("/status")) != pid)
+        if (!isPlainThreadId(name) || threadGroupOf(pid, name.toInt()) != pid)
             continue;
         if (::setpriority(PRIO_PROCESS, id_t(name.toInt()), value) == 0)
             ++changed;

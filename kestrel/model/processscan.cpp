@@ -2,6 +2,7 @@
 
 #include "channels.h"
 #include "handsetroot.h"
+#include "procfiles.h"
 #include "taskitem.h"
 #include "trace.h"
 #include "zlanguage.h"
@@ -14,18 +15,10 @@
 
 #include <climits>
 #include <dirent.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace
 {
-
-const int cmdlineBytes = 1023;
-
-QString procFile(int pid, const char *name)
-{
-    return handsetPath(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
-}
 
 // The process id a "/proc" entry names: a plain positive decimal number (no sign, no leading
 // zero, nothing after it) that fits a process id; 0 for any other name, so that no row ever
@@ -86,29 +79,6 @@ void addRow(ZListBox &list, RowIcons &icons, const RowKind &row, int pid, const 
 
 } // namespace
 
-QString readCmdline(int pid)
-{
-    const int fd =
-        ::open(QFile::encodeName(procFile(pid, "cmdline")).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return QString();
-    char bytes[cmdlineBytes];
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    ::close(fd);
-    if (n <= 0)
-        return QString();
-    qsizetype length = n;
-    if (bytes[length - 1] == '\n')
-        --length;
-    for (qsizetype i = 0; i < length; ++i) {
-        if (uchar(bytes[i]) <= 0x1f)
-            bytes[i] = ' ';
-    }
-    if (length == 0)
-        return QString();
-    return QString::fromLatin1(bytes, length);
-}
-
 QString shortProcName(const QString &cmdline)
 {
     const QString firstWord = cmdline.left(cmdline.indexOf(QLatin1Char(' ')));
@@ -136,11 +106,6 @@ bool listHasPid(const ZListBox &list, int pid)
             return true;
     }
     return false;
-}
-
-bool procHasCmdline(int pid)
-{
-    return !readCmdline(pid).isNull();
 }
 
 int scanProcesses(ZListBox &list, const ZSettings &settings, const ZLanguage &language)

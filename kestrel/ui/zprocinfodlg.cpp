@@ -1,7 +1,7 @@
 #include "zprocinfodlg.h"
 
-#include "processinfo.h"
 #include "processscan.h"
+#include "procfiles.h"
 #include "trace.h"
 #include "zformcontainer.h"
 #include "zlabel.h"

@@ -66,8 +66,8 @@ inline void writePicture(const QString &path, int size)
         qFatal("cannot write %s", qPrintable(path));
 }
 
-// The task manager's folder for one test: a copy of the program's data (language files,
-// pictures; English loaded), and the settings and texts read as at start.
+// The task manager's folder for one test: a copy of the program's files as built (language
+// files, pictures; English loaded), and the settings and texts read as at start.
 class KestrelFolder
 {
 public:
@@ -75,7 +75,8 @@ public:
     {
         if (!dir.isValid())
             qFatal("cannot make a program folder");
-        copyFolder(QStringLiteral(HANDSET_SOURCE_DIR "/data/kestrel"), dir.path());
+        copyFolder(qEnvironmentVariable("HANDSET_APPS_DIR") + QStringLiteral("/kestrel"),
+                   dir.path());
         settings = std::make_unique<ZSettings>(language, dir.path() + QStringLiteral("/kestrel"));
         language.loadLngFile(QStringLiteral("English.lng"));
     }
@@ -94,6 +95,8 @@ private:
         for (const QFileInfo &entry :
              source.entryInfoList(QDir::Dirs | QDir::Files | QDir::NoDotAndDotDot)) {
             const QString target = to + QLatin1Char('/') + entry.fileName();
+            if (entry.fileName() == QLatin1String("kestrel"))
+                continue; // the program itself
             if (entry.isDir())
                 copyFolder(entry.filePath(), target);
             else if (!QFile::copy(entry.filePath(), target))

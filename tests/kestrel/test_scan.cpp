@@ -4,6 +4,7 @@
 #include "handsettest.h"
 #include "kestreltest.h"
 #include "processscan.h"
+#include "procfiles.h"
 #include "taskitem.h"
 #include "zlanguage.h"
 #include "zlistbox.h"

@@ -22,8 +22,8 @@ using KeyDriver::pressAll;
 namespace
 {
 
-const int SoftLeft = Qt::Key_F4;
-const int SoftRight = Qt::Key_F5;
+using KeyDriver::SoftLeft;
+using KeyDriver::SoftRight;
 const int Select = Qt::Key_Return;
 const int Up = Qt::Key_Up;
 const int Down = Qt::Key_Down;

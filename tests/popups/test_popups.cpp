@@ -24,8 +24,8 @@ using KeyDriver::press;
 namespace
 {
 
-const int SoftLeft = Qt::Key_F4;
-const int SoftRight = Qt::Key_F5;
+using KeyDriver::SoftLeft;
+using KeyDriver::SoftRight;
 const int Select = Qt::Key_Return;
 
 // One pop-up of each kind, as the programs make them.

@@ -129,7 +129,8 @@ private Q_SLOTS:
     // The delivered conf.ini puts each highlight exactly on a field drawn in vellum.png.
     void deliveredConfDescribesThePicture()
     {
-        const QString data = QStringLiteral(HANDSET_SOURCE_DIR "/data/powermenu/");
+        const QString data =
+            qEnvironmentVariable("HANDSET_APPS_DIR") + QStringLiteral("/powermenu/");
         const QImage picture(data + "vellum.png");
         QVERIFY(!picture.isNull());
         QFile file(data + "conf.ini");

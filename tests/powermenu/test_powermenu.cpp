@@ -373,7 +373,7 @@ private Q_SLOTS:
     {
         QFETCH(QList<int>, keys);
         const QString previous = QDir::currentPath();
-        QDir::setCurrent(QStringLiteral(HANDSET_SOURCE_DIR "/data/powermenu"));
+        QDir::setCurrent(qEnvironmentVariable("HANDSET_APPS_DIR") + QStringLiteral("/powermenu"));
         MyZKbMain window;
         const QImage picture = window.background.convertToFormat(QImage::Format_RGB32);
         QDir::setCurrent(previous);

@@ -55,6 +55,10 @@ inline int qtKey(const QString &name)
     return key;
 }
 
+// The soft keys as a user presses them, for tests that press them often.
+inline const int SoftLeft = HandsetKey::qtKeyForName(QStringLiteral("SoftLeft"));
+inline const int SoftRight = HandsetKey::qtKeyForName(QStringLiteral("SoftRight"));
+
 inline QList<int> qtKeys(const QStringList &names)
 {
     QList<int> keys;

@@ -97,8 +97,8 @@ public Q_SLOTS:
     void count() { log << QStringLiteral("count"); }
 };
 
-const int SoftLeft = Qt::Key_F4;
-const int SoftRight = Qt::Key_F5;
+using KeyDriver::SoftLeft;
+using KeyDriver::SoftRight;
 
 } // namespace
 

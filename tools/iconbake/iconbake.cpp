@@ -1,20 +1,41 @@
-// iconbake SVG SIZE PNG: renders a theme picture to a SIZE by SIZE PNG at build time, so that
-// the programs carry plain pictures and need no SVG support when they run.
-#include <QCoreApplication>
+// iconbake SVG SIZE PNG: renders a drawing to a PNG at build time, SIZE by SIZE pixels or, with
+// SIZE written WxH, W by H, so that the programs carry plain pictures and need no SVG support
+// when they run.
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QTextStream>
 
+namespace
+{
+// "N" or "WxH"; an empty size when it is neither.
+QSize pictureSize(const QString &text)
+{
+    const QStringList sides = text.split(QLatin1Char('x'));
+    if (sides.size() > 2)
+        return {};
+    bool widthOk = false, heightOk = false;
+    const int width = sides.first().toInt(&widthOk);
+    const int height = sides.last().toInt(&heightOk);
+    if (!widthOk || !heightOk || width <= 0 || height <= 0)
+        return {};
+    return {width, height};
+}
+} // namespace
+
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Drawings may hold text, which needs the font database of a GUI application; the build has
+    // no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();
-    bool sizeOk = false;
-    const int size = args.size() == 4 ? args.at(2).toInt(&sizeOk) : 0;
-    if (!sizeOk || size <= 0) {
-        err << "usage: iconbake SVG SIZE PNG\n";
+    const QSize size = args.size() == 4 ? pictureSize(args.at(2)) : QSize();
+    if (size.isEmpty()) {
+        err << "usage: iconbake SVG SIZE|WxH PNG\n";
         return 2;
     }
     QSvgRenderer svg(args.at(1));
@@ -22,7 +43,7 @@ int main(int argc, char **argv)
         err << "iconbake: cannot read " << args.at(1) << "\n";
         return 1;
     }
-    QImage picture(size, size, QImage::Format_ARGB32_Premultiplied);
+    QImage picture(size, QImage::Format_ARGB32_Premultiplied);
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     svg.render(&painter);
