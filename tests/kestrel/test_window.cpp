@@ -468,8 +468,7 @@ private Q_SLOTS:
         procList()->setCurrentItem(rowOf(chosen.pid()));
         QCOMPARE(runWithKeys(QStringList{"Return"}), 0);
         QTRY_COMPARE(atChosen.messages().size(), 2);
-        QCOMPARE(atChosen.messages(),
-                 (QList<QByteArray>{Message::returnToIdle, Message::raise}));
+        QCOMPARE(atChosen.messages(), (QList<QByteArray>{Message::returnToIdle, Message::raise}));
         services.terminate();
         services.waitForFinished();
     }
