@@ -1,40 +1,25 @@
-// What a configuration file costs when it is large: opening a 20,000-line file, writing 2,000
-// new keys and 2,000 changed values into it, and saving after each single write.
+// What a configuration file costs when it is large (20,000 lines): opening it, and one write
+// with its flush, beside the floor of rewriting the same text plainly (write, fsync, rename);
+// the two interleaved round by round.
 
+#include "figures.h"
 #include "zconfig.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <functional>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
-
 constexpr int groups = 1000;
 constexpr int keysPerGroup = 19; // with its header, each group is 20 lines
+constexpr int rounds = 15;
 
-// Runs op once and prints how long it took, in all and per step.
-void measure(const char *what, int steps, const std::function<void()> &op)
-{
-    QElapsedTimer clock;
-    clock.start();
-    op();
-    const double ms = double(clock.nsecsElapsed()) / 1e6;
-    std::printf("%-44s %10.1f ms (%8.1f us per step, %d steps)\n", what, ms, ms * 1000 / steps,
-                steps);
-    std::fflush(stdout);
-}
-
-QString group(int i)
-{
-    return QStringLiteral("Group%1").arg(i % groups);
-}
-
-bool writeLargeFile(const QString &path)
+QByteArray largeText()
 {
     QByteArray text;
     for (int g = 0; g < groups; ++g) {
@@ -42,10 +27,20 @@ bool writeLargeFile(const QString &path)
         for (int k = 0; k < keysPerGroup; ++k)
             text += "Key" + QByteArray::number(k) + " = value " + QByteArray::number(g * k) + "\n";
     }
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(text) == text.size();
+    return text;
 }
 
+// The floor: the whole text written to a companion, synced and renamed over the file.
+bool plainRewrite(const QByteArray &path, const QByteArray &text)
+{
+    const QByteArray companion = path + ".new";
+    const int fd = ::open(companion.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return false;
+    const bool written =
+        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    return ::close(fd) == 0 && written && ::rename(companion.constData(), path.constData()) == 0;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -53,39 +48,37 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString path = dir.filePath("large.cfg");
-    if (!dir.isValid() || !writeLargeFile(path)) {
+    const QByteArray text = largeText();
+    const QByteArray floorPath = QFile::encodeName(dir.filePath("floor.cfg"));
+    if (!dir.isValid() || !plainRewrite(QFile::encodeName(path), text)) {
         std::fprintf(stderr, "bench_config: cannot write %s\n", qPrintable(path));
         return 1;
     }
     const ZConfig::OwnFile file{path};
 
-    measure("open a 20,000-line file", 20, [&] {
-        for (int i = 0; i < 20; ++i)
-            ZConfig(file, false).readEntry("Group999", "Key18");
-    });
+    Samples open;
+    interleave(
+        rounds, {[&] {
+            open.add(timeMs([&] {
+                ZConfig(file, false).readEntry(QStringLiteral("Group999"), QStringLiteral("Key18"));
+            }));
+        }});
+    printRow("ZConfig open of a 20,000-line file", "ms", open, {}, {}, {});
 
-    {
-        ZConfig config(file, false);
-        measure("write 2,000 new keys", 2000, [&] {
-            for (int i = 0; i < 2000; ++i)
-                config.writeEntry(group(i), QStringLiteral("New%1").arg(i), i);
-        });
-        measure("flush those 2,000 new keys", 2000, [&] { config.flush(); });
-        measure("write 2,000 changed values", 2000, [&] {
-            for (int i = 0; i < 2000; ++i)
-                config.writeEntry(group(i), QStringLiteral("Key%1").arg(i % keysPerGroup), -i);
-        });
-        measure("flush those 2,000 changed values", 2000, [&] { config.flush(); });
-    }
-
-    {
-        ZConfig config(file, false);
-        measure("write and flush one new key, 100 times", 100, [&] {
-            for (int i = 0; i < 100; ++i) {
-                config.writeEntry(group(i), QStringLiteral("Saved%1").arg(i), i);
-                config.flush();
-            }
-        });
-    }
+    ZConfig config(file, false);
+    Samples ours, floor;
+    int value = 0;
+    interleave(rounds, {
+                           [&] {
+                               ours.add(timeMs([&] {
+                                   config.writeEntry(QStringLiteral("Group500"),
+                                                     QStringLiteral("Key7"), ++value);
+                                   config.flush();
+                               }));
+                           },
+                           [&] { floor.add(timeMs([&] { plainRewrite(floorPath, text); })); },
+                       });
+    printRow("ZConfig one write + flush, 20,000-line file", "ms", ours, {},
+             {"plain rewrite with fsync", floor}, {Aim::Floor, 1.5});
     return 0;
 }

@@ -1,15 +1,15 @@
-// The Java manager's costs: removing a suite from a large index and registry beside awk and a
-// plain C loop doing the same filtering, and the start to a painted catalogue of 500 suites on
-// each page beside a bare window.
+// The Java manager's costs: removing a suite from a large index and registry beside awk and
+// buffered C streams doing the same filtering, and the start to a painted catalogue of 500
+// suites on each page beside a bare window; each interleaved round by round.
 
 #include "corvidgui.h"
+#include "figures.h"
 #include "suiteremoval.h"
 #include "zapplication.h"
 #include "zpopup.h"
 
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -17,11 +17,12 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -59,19 +60,13 @@ void writeRegistries(const QString &root)
     writeFile(root + installedDB, registry);
 }
 
-// The median of five runs of work, in milliseconds, each on fresh files.
-double medianMs(const QString &root, const std::function<void()> &work)
+constexpr int rounds = 5;
+
+// Milliseconds of work on fresh files.
+double onFreshFiles(const QString &root, const std::function<void()> &work)
 {
-    QList<double> times;
-    for (int run = 0; run < 5; ++run) {
-        writeRegistries(root);
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times << timer.nsecsElapsed() / 1e6;
-    }
-    std::sort(times.begin(), times.end());
-    return times.at(2);
+    writeRegistries(root);
+    return timeMs(work);
 }
 
 void awkFilter(const QString &file, const QString &program)
@@ -81,44 +76,61 @@ void awkFilter(const QString &file, const QString &program)
                        "sh", file, victim, program});
 }
 
-// The plain C loop: lines streamed through a buffer to the companion, flushed, renamed.
-void cFilterIndex(const QByteArray &file)
+// The end of the next record of lines lines in [from, end), or null when it is not whole there.
+const char *recordEnd(const char *from, const char *end, int lines)
 {
-    FILE *in = fopen(file.constData(), "r");
-    FILE *out = fopen((file + ".tmp").constData(), "w");
-    char line[4096];
-    while (fgets(line, sizeof line, in)) {
-        if (strncmp(line, victim, 5) != 0)
-            fputs(line, out);
+    for (; lines > 0; --lines) {
+        const void *lineEnd = std::memchr(from, '\n', size_t(end - from));
+        if (!lineEnd)
+            return nullptr;
+        from = static_cast<const char *>(lineEnd) + 1;
     }
-    fflush(out);
-    fsync(fileno(out));
-    fclose(out);
-    fclose(in);
-    rename((file + ".tmp").constData(), file.constData());
+    return from;
 }
 
-void cFilterRegistry(const QByteArray &file)
+// The floor: buffered C streams read and written in blocks of 1 MiB, no copy per line, each
+// record of lines lines that keep refuses left out; the companion synced and renamed.
+void streamFilter(const QByteArray &file, int lines, bool (*keep)(const char *record))
 {
-    FILE *in = fopen(file.constData(), "r");
-    FILE *out = fopen((file + ".tmp").constData(), "w");
-    char record[23][256];
+    const QByteArray companion = file + ".tmp";
+    FILE *in = std::fopen(file.constData(), "r");
+    FILE *out = std::fopen(companion.constData(), "w");
+    std::vector<char> block(1 << 20);
+    std::setvbuf(out, nullptr, _IOFBF, block.size());
+    size_t held = 0; // the start of a record cut by the end of the last block
     for (;;) {
-        int got = 0;
-        while (got < 23 && fgets(record[got], sizeof record[got], in))
-            ++got;
-        if (got < 23 || strncmp(record[9] + 9, victim, 5) != 0) {
-            for (int i = 0; i < got; ++i)
-                fputs(record[i], out);
+        const size_t got = std::fread(block.data() + held, 1, block.size() - held, in);
+        const char *const end = block.data() + held + got;
+        const char *record = block.data();
+        while (const char *next = recordEnd(record, end, lines)) {
+            if (keep(record))
+                std::fwrite(record, 1, size_t(next - record), out);
+            record = next;
         }
-        if (got < 23)
+        held = size_t(end - record);
+        if (got == 0) {
+            std::fwrite(record, 1, held, out);
             break;
+        }
+        std::memmove(block.data(), record, held);
     }
-    fflush(out);
+    std::fflush(out);
     fsync(fileno(out));
-    fclose(out);
-    fclose(in);
-    rename((file + ".tmp").constData(), file.constData());
+    std::fclose(out);
+    std::fclose(in);
+    std::rename(companion.constData(), file.constData());
+}
+
+bool keepIndexLine(const char *line)
+{
+    return std::strncmp(line, victim, 5) != 0;
+}
+
+// A registry record of 23 lines whose tenth is "MIDletNo=NNNNN".
+bool keepRegistryRecord(const char *record)
+{
+    const char *tenth = recordEnd(record, record + 23 * 256, 9);
+    return std::strncmp(tenth + 9, victim, 5) != 0;
 }
 
 void measureRemoval()
@@ -127,22 +139,32 @@ void measureRemoval()
     qputenv("EZX_ROOT", QFile::encodeName(root.path()));
     const QString index = root.path() + phoneIndex;
     const QString registry = root.path() + installedDB;
-    const double ours =
-        medianMs(root.path(), [] { SuiteRemoval::clearReg(victim, SuiteRemoval::Phone, {}); });
-    const double awk = medianMs(root.path(), [&] {
-        awkFilter(index, "substr($0,1,5)!=n");
-        awkFilter(
-            registry,
-            "{r[(NR-1)%23]=$0} NR%23==0{if(substr(r[9],10,5)!=n)for(i=0;i<23;i++)print r[i]}");
-    });
-    const double c = medianMs(root.path(), [&] {
-        cFilterIndex(QFile::encodeName(index));
-        cFilterRegistry(QFile::encodeName(registry));
-    });
-    printf("clearReg, %d index lines and %d registry lines: %.1f ms; awk with mv %.1f ms; "
-           "C loop with fsync %.1f ms\n",
-           indexLines, registryRecords * 23, ours, awk, c);
-    printf("  clearReg / C loop: %.2f; clearReg / awk: %.2f\n", ours / c, ours / awk);
+    Samples ours, awk, stream;
+    interleave(rounds,
+               {
+                   [&] {
+                       ours.add(onFreshFiles(root.path(), [] {
+                           SuiteRemoval::clearReg(victim, SuiteRemoval::Phone, {});
+                       }));
+                   },
+                   [&] {
+                       awk.add(onFreshFiles(root.path(), [&] {
+                           awkFilter(index, "substr($0,1,5)!=n");
+                           awkFilter(registry, "{r[(NR-1)%23]=$0} NR%23==0{if(substr(r[9],10,5)!=n)"
+                                               "for(i=0;i<23;i++)print r[i]}");
+                       }));
+                   },
+                   [&] {
+                       stream.add(onFreshFiles(root.path(), [&] {
+                           streamFilter(QFile::encodeName(index), 1, keepIndexLine);
+                           streamFilter(QFile::encodeName(registry), 23, keepRegistryRecord);
+                       }));
+                   },
+               });
+    printRow("clearReg uninstall rewrite, index " + std::to_string(indexLines) +
+                 " lines + registry " + std::to_string(registryRecords * 23) + " lines",
+             "ms", ours, {"awk with mv", awk}, {"buffered C stream with fsync", stream},
+             {Aim::Floor, 1.3});
     qunsetenv("EZX_ROOT");
 }
 
@@ -183,12 +205,12 @@ void writeCatalogue(const QString &root)
 // Milliseconds from making a window to its first full painting.
 double paintedMs(const std::function<QWidget *()> &make)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QWidget *window = make();
-    window->show();
-    window->grab();
-    const double ms = timer.nsecsElapsed() / 1e6;
+    QWidget *window = nullptr;
+    const double ms = timeMs([&] {
+        window = make();
+        window->show();
+        window->grab();
+    });
     delete window;
     return ms;
 }
@@ -205,11 +227,16 @@ void measureStart()
             popup->accept();
     });
     closer.start(0);
-    const double bare = paintedMs([] { return new QLabel("A bare window"); });
-    const double corvid = paintedMs([] { return new CorvidGUI(nullptr, "/nowhere/corvid"); });
-    printf("start to a painted catalogue of 500 + 500 suites: %.1f ms; a bare window %.1f ms; "
-           "ratio %.1f\n",
-           corvid, bare, corvid / bare);
+    Samples bare, corvid;
+    interleave(rounds, {
+                           [&] { bare.add(paintedMs([] { return new QLabel("A bare window"); })); },
+                           [&] {
+                               corvid.add(paintedMs(
+                                   [] { return new CorvidGUI(nullptr, "/nowhere/corvid"); }));
+                           },
+                       });
+    printRow("Java manager window to painted catalogue of 500 + 500 suites, in process", "ms",
+             corvid, {"bare label window", bare}, {}, {});
     qunsetenv("EZX_ROOT");
 }
 } // namespace

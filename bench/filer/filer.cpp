@@ -1,41 +1,28 @@
-// The file manager's listing of a folder of 10,000 files and 1,000 folders, from showDir to the
-// painted list, beside `ls` on the same folder; and its search walk over 100,000 entries beside
-// `find DIR -iname '*x*'`. Each figure is the median of several runs; ratios are printed.
+// The file manager's listing of a folder of 10,000 files and 1,000 folders, from showDir
+// (coming from another folder) to the painted list, beside `ls` and `ls -la` and a C loop that
+// reads every entry's type and size; and its search walk over 100,000 entries for a name part
+// that about 1% of them hold, beside `find DIR -iname` and a C walk. Interleaved round by round.
 
+#include "figures.h"
 #include "gui.h"
 #include "searchui.h"
 #include "zapplication.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
-#include <cstdio>
+#include <dirent.h>
 #include <fcntl.h>
-#include <functional>
-#include <unistd.h>
-#include <vector>
+#include <string>
+#include <strings.h>
+#include <sys/stat.h>
 
 namespace
 {
-
-constexpr int Runs = 7;
-
-double medianMs(const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < Runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
+constexpr int rounds = 7;
+// "leaf file 12" and "leaf file 120" to "leaf file 129": 11 of each 999 entries.
+const char searchedPart[] = "FILE 12";
 
 void makeFiles(const QString &folder, int files, int folders, const QString &stem)
 {
@@ -48,36 +35,37 @@ void makeFiles(const QString &folder, int files, int folders, const QString &ste
     }
 }
 
-double peerMs(const QString &program, const QStringList &arguments)
+// The listing floor: every entry's name read, and its type and size from lstat.
+void listEntries(const std::string &folder)
 {
-    return medianMs([&] {
-        QProcess p;
-        p.setStandardOutputFile(QProcess::nullDevice());
-        p.start(program, arguments);
-        p.waitForFinished(-1);
-    });
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return;
+    struct stat info {
+    };
+    while (const dirent *entry = ::readdir(dir))
+        ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW);
+    ::closedir(dir);
 }
 
-// The walk's traces go to standard error; they are kept out of the figures' way.
-class QuietStderr
+// The search floor: a walk by the folders' entry types, each name held against the part.
+int walkMatching(const std::string &folder, const char *part)
 {
-public:
-    QuietStderr() : saved(::dup(2))
-    {
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 2);
-        ::close(null);
+    DIR *dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    int matches = 0;
+    while (const dirent *entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (entry->d_type == DT_DIR)
+            matches += walkMatching(folder + '/' + name, part);
+        matches += ::strcasestr(entry->d_name, part) != nullptr;
     }
-    ~QuietStderr()
-    {
-        ::dup2(saved, 2);
-        ::close(saved);
-    }
-
-private:
-    int saved;
-};
-
+    ::closedir(dir);
+    return matches;
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -90,24 +78,57 @@ int main(int argc, char **argv)
     makeFiles(big, 10000, 1000, QStringLiteral("entry"));
     GUI window;
     window.show();
-    const double listing = medianMs([&] {
-        window.showDir("/mmc/mmca1/big", GUI::BROWSE);
-        window.repaint();
-    });
-    const double ls = peerMs(QStringLiteral("ls"), {big});
-    std::printf("listing 10,000 files and 1,000 folders: %.1f ms; ls %.1f ms; ratio %.2f\n",
-                listing, ls, listing / ls);
+    Samples listing, ls, lsLong, floor;
+    interleave(rounds,
+               {
+                   [&] {
+                       window.showDir("/mmc/mmca1", GUI::BROWSE);
+                       window.repaint();
+                       listing.add(timeMs([&] {
+                           window.showDir("/mmc/mmca1/big", GUI::BROWSE);
+                           window.repaint();
+                       }));
+                   },
+                   [&] { ls.add(timeMs([&] {
+                             runPeer({"ls", big.toStdString()});
+                         })); },
+                   [&] { lsLong.add(timeMs([&] {
+                             runPeer({"ls", "-la", big.toStdString()});
+                         })); },
+                   [&] { floor.add(timeMs([&] { listEntries(big.toStdString()); })); },
+               });
+    printRow("file manager listing 10,000 files + 1,000 folders, to painted list", "ms", listing,
+             {"ls", ls}, {"C readdir + lstat", floor}, {Aim::Peer, 1.0});
+    printRow("file manager listing of the same folder, beside ls -la", "ms", listing,
+             {"ls -la", lsLong}, {"C readdir + lstat", floor}, {Aim::Peer, 1.0});
 
     const QString tree = root.path() + "/mmc/mmca1/tree";
     for (int i = 0; i < 100; ++i)
         makeFiles(QStringLiteral("%1/branch %2").arg(tree).arg(i), 990, 9, QStringLiteral("leaf"));
-    double walk = 0;
+    Samples walk, find, cWalk;
+    int matches = 0;
     {
-        const QuietStderr quiet;
-        walk = medianMs([] { delete new searchUI("/mmc/mmca1/tree", QStringLiteral("x")); });
+        const QuietOutput quiet; // the walk traces every folder
+        interleave(rounds,
+                   {
+                       [&] {
+                           walk.add(timeMs([] {
+                               delete new searchUI("/mmc/mmca1/tree", QLatin1String(searchedPart));
+                           }));
+                       },
+                       [&] {
+                           find.add(timeMs([&] {
+                               runPeer({"find", tree.toStdString(), "-iname",
+                                        std::string("*") + searchedPart + "*"});
+                           }));
+                       },
+                       [&] {
+                           cWalk.add(timeMs(
+                               [&] { matches = walkMatching(tree.toStdString(), searchedPart); }));
+                       },
+                   });
     }
-    const double find = peerMs(QStringLiteral("find"), {tree, "-iname", "*x*"});
-    std::printf("search walk over 100,000 entries: %.1f ms; find %.1f ms; ratio %.2f\n", walk, find,
-                walk / find);
+    printRow("file manager search, 100,000 entries, " + std::to_string(matches) + " found", "ms",
+             walk, {"find -iname", find}, {"C walk + strcasestr", cWalk}, {Aim::Peer, 1.0});
     return 0;
 }

@@ -1,16 +1,18 @@
 // The task manager's costs in a simulated handset session (idle screen, a MIDlet, the media
-// player and a program without a window running):
+// player and a program without a window running), with its default settings:
 // - the scan (scanProcesses, Nativ, LoadIMG) with 1,000 extra processes, beside `ps -eo
-//   pid,args` and a bare C loop reading every command line, in the same run;
-// - the pop-up of a resident instance, from "show()" sent on its channel to the painted window,
-//   with the machine's usual processes: the first one of a fresh "kestrel -daemon", and later
-//   ones of the same objects in this process;
-// - the resident instance's peak memory beside the bare Qt window of bench/toolkit.
-// Every figure is a median; only the bench's own children are started and ended.
+//   pid,args` and a bare C loop reading every command line, interleaved round by round; and
+//   the scan that reads every command line (programs without a window shown) beside the same;
+// - the first pop-up of a fresh "kestrel -daemon", from "show()" sent on its channel to its
+//   first frame on the screen (on the X server, on X), on each platform bench/run offers;
+// - later pop-ups of the same objects in this process;
+// - the resident instance's peak memory beside a bare Qt window that paints one text.
+// Only the bench's own children are started and ended.
 
 #include "catalogue.h"
 #include "channels.h"
 #include "entry.h"
+#include "figures.h"
 #include "handsetsession.h"
 #include "processscan.h"
 #include "screenwindows.h"
@@ -26,65 +28,19 @@
 #include <QProcess>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
-#include <functional>
 #include <memory>
 #include <unistd.h>
-#include <vector>
 
 namespace
 {
 constexpr int extraProcesses = 1000;
-constexpr int runs = 15;
+constexpr int rounds = 11;
 constexpr int residentPopUps = 10;
 const char kestrelProgram[] = "/usr/SYSqtapp/kestrel/kestrel";
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-double medianMs(const std::function<void()> &work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(timer.nsecsElapsed() / 1e6);
-    }
-    return median(times);
-}
-
-// The task manager's traces and debug lines are kept out of the figures' way while it lives.
-class QuietOutput
-{
-public:
-    QuietOutput() : savedOut(::dup(1)), savedErr(::dup(2))
-    {
-        std::fflush(stdout);
-        const int null = ::open("/dev/null", O_WRONLY);
-        ::dup2(null, 1);
-        ::dup2(null, 2);
-        ::close(null);
-    }
-    ~QuietOutput()
-    {
-        std::fflush(stdout);
-        ::dup2(savedOut, 1);
-        ::dup2(savedErr, 2);
-        ::close(savedOut);
-        ::close(savedErr);
-    }
-
-private:
-    int savedOut;
-    int savedErr;
-};
+const char kestrelSettings[] = "/ezxlocal/download/appwrite/setup/kx_kestrel.cfg";
 
 int processCount()
 {
@@ -116,70 +72,63 @@ void measureScan(ZSettings &settings, const ZLanguage &language)
     ChildProcesses sleepers;
     for (int i = 0; i < extraProcesses; ++i)
         sleepers.start(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
-    const int processes = processCount();
+    const std::string processes = std::to_string(processCount()) + " processes";
     ZListBox list(QStringLiteral("%16I%294M%20M"), nullptr, 0, 40);
-    const auto scan = [&] {
+    const auto scan = [&](bool everyCmdline) {
+        settings.showAppNoWindow = everyCmdline;
         scanProcesses(list, settings, language);
         if (settings.showNativIcon)
             Nativ(list, settings);
         LoadIMG(list, settings);
     };
-    double ours = 0, everyCmdline = 0;
+    Samples ours, everyCmdline, ps, cLoop;
     int rows = 0;
     {
         const QuietOutput quiet;
-        ours = medianMs(scan);
-        rows = list.count();
-        settings.showAppNoWindow = true;
-        everyCmdline = medianMs(scan);
-        settings.showAppNoWindow = false;
+        interleave(rounds, {
+                               [&] {
+                                   ours.add(timeMs([&] { scan(false); }));
+                                   rows = list.count();
+                               },
+                               [&] { everyCmdline.add(timeMs([&] { scan(true); })); },
+                               [&] { ps.add(timeMs([] {
+                                         runPeer({"ps", "-eo", "pid,args"});
+                                     })); },
+                               [&] { cLoop.add(timeMs(readEveryCmdline)); },
+                           });
     }
-    ChildProcesses peers;
-    const double ps = medianMs([&] {
-        peers.waitFor(peers.start(QStringLiteral("/bin/ps"), {"-eo", "pid,args"}));
-    });
-    const double cLoop = medianMs(readEveryCmdline);
-    std::printf("scan of %d processes (scanProcesses, Nativ, LoadIMG; %d rows): %.2f ms\n",
-                processes, rows, ours);
-    std::printf("  the same, every command line read (showAppNoWindow on): %.2f ms\n",
-                everyCmdline);
-    std::printf("  ps -eo pid,args %.1f ms; a C loop reading every cmdline %.2f ms\n", ps, cLoop);
-    std::printf("  scan / ps %.3f (aim 0.3 or less); every-cmdline scan / ps %.3f; "
-                "every-cmdline scan / C loop %.2f\n",
-                ours / ps, everyCmdline / ps, everyCmdline / cLoop);
+    settings.showAppNoWindow = false;
+    printRow("task manager scan, default settings, " + processes + " (" + std::to_string(rows) +
+                 " rows)",
+             "ms", ours, {"ps -eo pid,args", ps}, {"C loop reading every cmdline", cLoop},
+             {Aim::Peer, 0.3});
+    printRow("task manager scan reading every command line, " + processes, "ms", everyCmdline,
+             {"ps -eo pid,args", ps}, {"C loop reading every cmdline", cLoop}, {Aim::Peer, 0.3});
 }
 
-// A fresh resident instance popped up once: from "show()" to the end of its first frame (it
-// ends there), and its peak memory then.
-struct FirstFrame {
-    double ms;
-    double peakMiB;
-};
-
-FirstFrame firstPopUp(ChildProcesses &children, const HandsetTree &tree)
+// A fresh resident instance popped up once: from "show()" to its first frame on the screen
+// (it ends there), and its peak memory then.
+void firstPopUp(ChildProcesses &children, const HandsetTree &tree, Samples &ms, Samples &peakMiB)
 {
     qputenv("HANDSET_EXIT_ON_FIRST_PAINT", "1");
     const pid_t pid = children.start(tree.file(QLatin1String(kestrelProgram)), {"-daemon"});
     qunsetenv("HANDSET_EXIT_ON_FIRST_PAINT");
     if (!waitForChannels({Channel::taskManager}, true))
         giveUp("the resident instance did not come up");
-    QElapsedTimer timer;
-    timer.start();
-    Channel::sendShow();
     rusage usage{};
-    children.waitFor(pid, &usage);
-    const double ms = timer.nsecsElapsed() / 1e6;
+    ms.add(timeMs([&] {
+        Channel::sendShow();
+        children.waitFor(pid, &usage);
+    }));
+    peakMiB.add(usage.ru_maxrss / 1024.0);
     waitForChannels({Channel::taskManager}, false);
-    return {ms, usage.ru_maxrss / 1024.0};
 }
 
-FirstFrame bareWindow(ChildProcesses &children, const QStringList &arguments)
+void bareWindow(ChildProcesses &children, Samples &peakMiB)
 {
-    QElapsedTimer timer;
-    timer.start();
     rusage usage{};
-    children.waitFor(children.start(QStringLiteral(BARE_WINDOW), arguments), &usage);
-    return {timer.nsecsElapsed() / 1e6, usage.ru_maxrss / 1024.0};
+    children.waitFor(children.start(QStringLiteral(BARE_WINDOW)), &usage);
+    peakMiB.add(usage.ru_maxrss / 1024.0);
 }
 
 // A resident "kestrel -daemon" whose traces this reads.
@@ -248,31 +197,26 @@ double residentPeakMiB(const HandsetTree &tree)
     return resident.peakMiB();
 }
 
-void measureResident(ChildProcesses &children, const HandsetTree &tree)
+void measureFirstPopUp(ChildProcesses &children, const HandsetTree &tree, const QString &platform)
 {
-    std::vector<double> popUp, popUpMiB, bareMs, bareMiB, textMiB;
-    bareWindow(children, {}); // warm the caches for both
-    firstPopUp(children, tree);
-    for (int i = 0; i < 7; ++i) {
-        const FirstFrame first = firstPopUp(children, tree);
-        popUp.push_back(first.ms);
-        popUpMiB.push_back(first.peakMiB);
-        const FirstFrame bare = bareWindow(children, {});
-        bareMs.push_back(bare.ms);
-        bareMiB.push_back(bare.peakMiB);
-        textMiB.push_back(bareWindow(children, {QStringLiteral("text")}).peakMiB);
-    }
-    const double resident = residentPeakMiB(tree);
-    const double bare = median(bareMiB);
-    std::printf("first pop-up of a fresh resident instance (%d processes), show() to its first "
-                "frame: %.1f ms (aim 20 ms; a bare Qt window starts in %.1f ms)\n",
-                processCount(), median(popUp), median(bareMs));
-    std::printf("peak memory: resident after %d pop-ups %.1f MiB, at its first frame %.1f MiB; "
-                "bare Qt window %.1f MiB, with text %.1f MiB\n",
-                residentPopUps, resident, median(popUpMiB), bare, median(textMiB));
-    std::printf("  resident / bare window %.2f (aim 1.3 or less); resident / window with text "
-                "%.2f\n",
-                resident / bare, resident / median(textMiB));
+    const OnPlatform on(platform);
+    Samples popUp, popUpMiB, bareMiB;
+    const std::vector<std::function<void()>> steps{
+        [&] { firstPopUp(children, tree, popUp, popUpMiB); },
+        [&] { bareWindow(children, bareMiB); },
+    };
+    interleave(1, steps); // warms the caches, not counted
+    popUp = popUpMiB = bareMiB = {};
+    interleave(7, steps);
+    const std::string where = " (" + platform.toStdString() + ")";
+    const Aim onX = platform == QLatin1String("xcb") ? Aim{Aim::Bound, 15} : Aim{};
+    printRow("first pop-up of a fresh resident task manager, show() to first frame" + where, "ms",
+             popUp, {}, {}, onX);
+    Samples resident;
+    resident.add(residentPeakMiB(tree));
+    printRow("resident task manager peak memory after " + std::to_string(residentPopUps) +
+                 " pop-ups" + where,
+             "MiB", resident, {"bare window", bareMiB}, {}, {Aim::Peer, 1.3});
 }
 
 // Later pop-ups: the resident's objects in this process, the window built afresh each time.
@@ -280,12 +224,15 @@ void measureLaterPopUps(ZSettings &settings, ZLanguage &language)
 {
     WindowKeeper keeper(settings, language);
     ScreenWindows screen(qApp, nullptr);
-    std::vector<double> times;
+    Samples times;
     {
         const QuietOutput quiet;
-        keeper.listenChannels();
+        QCopChannel *own = QCopChannel::claim(Channel::taskManager);
+        if (!own)
+            qFatal("another task manager holds its channel");
+        keeper.listenChannels(own);
         waitForChannels({Channel::taskManager}, true);
-        for (int i = 0; i < runs; ++i) {
+        for (int i = 0; i < rounds; ++i) {
             QEventLoop loop;
             QElapsedTimer timer;
             QObject::connect(
@@ -293,7 +240,7 @@ void measureLaterPopUps(ZSettings &settings, ZLanguage &language)
                 [&] {
                     // The frame is finished once the paint events of this turn are done.
                     QTimer::singleShot(0, &loop, [&] {
-                        times.push_back(timer.nsecsElapsed() / 1e6);
+                        times.add(timer.nsecsElapsed() / 1e6);
                         loop.quit();
                     });
                 },
@@ -306,15 +253,16 @@ void measureLaterPopUps(ZSettings &settings, ZLanguage &language)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         }
     }
-    std::printf("later pop-ups, show() to the painted window (%d processes): median %.1f ms "
-                "of %zu (aim 20 ms)\n",
-                processCount(), median(times), times.size());
+    printRow("later pop-ups of a resident task manager, show() to painted window (offscreen)", "ms",
+             times, {}, {}, {});
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     static const HandsetTree tree;
+    // Measured with the settings a first start has: none written yet.
+    QFile::remove(tree.file(QLatin1String(kestrelSettings)));
     ZApplication app(argc, argv, ZApplication::GuiClient);
     ChildProcesses children;
     QList<QByteArray> windows;
@@ -330,7 +278,8 @@ int main(int argc, char **argv)
     buildJavaNameList(settings);
     quiet.reset();
     measureScan(settings, language);
-    measureResident(children, tree);
+    for (const QString &platform : benchPlatforms())
+        measureFirstPopUp(children, tree, platform);
     measureLaterPopUps(settings, language);
     return 0;
 }

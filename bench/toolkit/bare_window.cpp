@@ -1,25 +1,21 @@
-// A bare Qt 6 window of the handset's size that ends right after its first paint; with the
-// argument "text" it paints one line of text, so it also pays for the font database.
+// A bare Qt 6 window of the handset's size that paints one line of text (so it pays for the
+// font database, as every program does) and ends once that first frame is on the screen.
+#include "firstframe.h"
+
 #include <QApplication>
 #include <QPainter>
 #include <QTimer>
 #include <QWidget>
 
-#include <cstdlib>
-
 namespace
 {
 class Window : public QWidget
 {
-public:
-    bool withText = false;
-
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        if (withText)
-            QPainter(this).drawText(10, 20, QStringLiteral("Task manager"));
-        QTimer::singleShot(0, [] { std::_Exit(0); });
+        QPainter(this).drawText(10, 20, QStringLiteral("Task manager"));
+        QTimer::singleShot(0, [] { exitOnceFrameIsShown(); });
     }
 };
 } // namespace
@@ -28,7 +24,6 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     Window window;
-    window.withText = argc > 1 && QByteArray(argv[1]) == "text";
     window.resize(320, 240);
     window.show();
     return app.exec();

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cerrno>
@@ -395,6 +396,21 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
     bool ok = false;
     const int number = value->toInt(&ok, 10);
     return ok ? number : def;
+}
+
+int ZConfig::readNumEntry(const QString &group, const QString &key, int def, Range range) const
+{
+    const QString *value = m_text->value(group, key);
+    if (!value)
+        return def;
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!decimal.match(*value).hasMatch())
+        return def;
+    bool fits = false;
+    const qlonglong number = value->toLongLong(&fits, 10);
+    if (!fits)
+        return value->startsWith(QLatin1Char('-')) ? range.minimum : range.maximum;
+    return int(qBound(qlonglong(range.minimum), number, qlonglong(range.maximum)));
 }
 
 bool ZConfig::writeEntry(const QString &group, const QString &key, const QString &value)

@@ -15,6 +15,7 @@ class IniText;
 //   "LanguageType = ru" and "LanguageType=ru" both give "ru". Names are case-sensitive.
 // - A key present with an empty value reads as "" (not the default); a missing file, group or
 //   key gives the default. Integers are decimal; an empty or unreadable number gives the default.
+//   Read with a range, a number beyond either end (however large) reads as that end.
 // - Booleans read "1", "true", "yes", "on" as true and "0", "false", "no", "off" as false, in
 //   any case; anything else gives the default. They are written as "1" and "0", so a boolean
 //   also reads back as the number it stands for.
@@ -59,6 +60,11 @@ public:
     struct OwnFile {
         QString path;
     };
+    // The numbers a setting allows, both ends included.
+    struct Range {
+        int minimum;
+        int maximum;
+    };
 
     ZConfig(const QString &handsetFile, bool create);
     ZConfig(const OwnFile &file, bool create);
@@ -70,6 +76,8 @@ public:
                       const QString &def = QString()) const;
     bool readBoolEntry(const QString &group, const QString &key, bool def = false) const;
     int readNumEntry(const QString &group, const QString &key, int def = 0) const;
+    // The number held to range; def (which should lie in it) when there is none.
+    int readNumEntry(const QString &group, const QString &key, int def, Range range) const;
 
     // False, writing nothing, when the group or key name is refused (see above).
     bool writeEntry(const QString &group, const QString &key, const QString &value);

@@ -1,5 +1,7 @@
 #include "keyplayer.h"
 
+#include "firstframe.h"
+
 #include "handsetkeys.h"
 #include "screenwindows.h"
 
@@ -35,8 +37,8 @@ KeyPlayer::KeyPlayer(QApplication *app, const QStringList &keys, End end)
 void KeyPlayer::start()
 {
     if (end == ExitOnFirstPaint) {
-        // The start-up benchmark times a program up to here; the frame is on screen.
-        QTimer::singleShot(0, [] { std::_Exit(0); });
+        // The paint events of this turn end before the frame goes out.
+        QTimer::singleShot(0, [] { exitOnceFrameIsShown(); });
         return;
     }
     QTimer::singleShot(KeyInterval, this, &KeyPlayer::sendNextKey);

@@ -11,7 +11,7 @@ class ScreenWindows;
 //                       Green Red Clear SoftLeft SoftRight Side, digits) sent one by one after
 //                       the first paint, ~150 ms apart, to the focus widget of the top window;
 //                       ~700 ms after the last the application quits;
-//   HANDSET_EXIT_ON_FIRST_PAINT  the program ends right after its first frame is painted, for
+//   HANDSET_EXIT_ON_FIRST_PAINT  the program ends once its first frame is on the screen, for
 //                       the start-up benchmark.
 class KeyPlayer : public QObject
 {

@@ -1,5 +1,7 @@
 #include "res_icon_reader.h"
 
+#include "ownpicture.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QHash>
@@ -28,7 +30,7 @@ QPixmap loadPicture(const QString &name)
     // Names come from registry files: one with a slash could reach other resources.
     if (name.isEmpty() || name.contains(QLatin1Char('/')))
         return QPixmap();
-    return QPixmap(themeFolder + name + pictureSuffix);
+    return ownPicture(themeFolder + name + pictureSuffix);
 }
 
 } // namespace

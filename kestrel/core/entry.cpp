@@ -3,7 +3,9 @@
 #include "catalogue.h"
 #include "channels.h"
 #include "frontwindow.h"
+#include "infopanel.h"
 #include "kestrel.h"
+#include "ownpicture.h"
 #include "trace.h"
 #include "zapplication.h"
 #include "zlanguage.h"
@@ -18,18 +20,27 @@
 
 namespace
 {
-// Sets up once what the first frame of every window needs (the font database, the text faces
-// of the look, the picture readers), so that a resident instance shows its first window as
-// quickly as the later ones.
-void prepareFirstFrame(const QString &appDir)
+// Sets up once what the first frame of every window needs, so that a resident instance shows
+// its first window as quickly as the later ones: the font database and the text faces of the
+// look, the picture readers, the faces the load panel fits its figures in, and the platform's
+// machinery for native windows (one is made, never shown).
+void prepareFirstFrame(const ZSettings &settings)
 {
     QImage canvas(16, 16, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
-    painter.drawImage(0, 0, QImage(appDir + QLatin1String("/img/app.png")));
+    painter.drawPixmap(0, 0, ownPicture(settings.appDir + QLatin1String("/img/app.png")));
     for (const QFont &font : {QApplication::font(), ZLook::titleFont()}) {
         painter.setFont(font);
         painter.drawText(0, 16, QStringLiteral("Kestrel"));
     }
+    QWidget rehearsal;
+    rehearsal.resize(320, 240);
+    auto *panel = new InfoPanel(settings);
+    panel->setParent(&rehearsal);
+    panel->setMemInfo();
+    panel->updateCpu();
+    rehearsal.winId();
+    rehearsal.grab();
 }
 } // namespace
 
@@ -58,9 +69,9 @@ void WindowKeeper::deleteMainWindow()
     mainWindow = nullptr;
 }
 
-void WindowKeeper::listenChannels()
+void WindowKeeper::listenChannels(QCopChannel *own)
 {
-    auto *own = new QCopChannel(Channel::taskManager, this);
+    own->setParent(this);
     own->setObjectName(QStringLiteral("Kestrel"));
     connect(own, SIGNAL(received(QCString, QByteArray)), this,
             SLOT(siganalReceived(QCString, QByteArray)));
@@ -89,7 +100,10 @@ int runKestrel(int argc, char **argv)
 {
     auto *app = new ZApplication(argc, argv, ZApplication::GuiClient);
     const bool isDaemon = argc > 1 && std::strcmp(argv[1], "-daemon") == 0;
-    if (QCopChannel::isRegistered(Channel::taskManager)) {
+    // A resident start claims its channel before anything else: of two starting at the same
+    // instant only one gets it, and the other hands over as to a resident instance.
+    QCopChannel *own = isDaemon ? QCopChannel::claim(Channel::taskManager) : nullptr;
+    if (isDaemon ? !own : QCopChannel::isRegistered(Channel::taskManager)) {
         Channel::sendShow();
         delete app;
         return 0;
@@ -101,8 +115,8 @@ int runKestrel(int argc, char **argv)
     auto *keeper = new WindowKeeper(*settings, *language);
     if (isDaemon) {
         debugTrace(QStringLiteral("isDaemon"));
-        prepareFirstFrame(settings->appDir);
-        keeper->listenChannels();
+        prepareFirstFrame(*settings);
+        keeper->listenChannels(own);
         for (;;) {
             ZApplication::exec();
             keeper->deleteMainWindow();

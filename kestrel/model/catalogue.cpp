@@ -1,6 +1,7 @@
 #include "catalogue.h"
 
 #include "handsetroot.h"
+#include "ownpicture.h"
 #include "registries.h"
 #include "res_icon_reader.h"
 #include "taskitem.h"
@@ -131,9 +132,9 @@ QPixmap loadListIcon(const QString &value, const QString &fallback, const QStrin
 {
     if (Registries::isThemeIconName(value))
         return fitListIcon(RES_ICON_Reader().getIcon(value, true));
-    QString file = value.isEmpty() ? QString() : handsetPath(value);
+    const QString file = value.isEmpty() ? QString() : handsetPath(value);
     if (file.isEmpty() || !QFileInfo(file).isFile())
-        file = appDir + fallback;
+        return fitListIcon(ownPicture(appDir + fallback));
     return fitListIcon(QPixmap(file));
 }
 
@@ -183,10 +184,11 @@ void LoadIMG(ZListBox &list, const ZSettings &settings)
         QString path;
         if (settings.showJavaIcon && onlyDigits(midletId))
             path = midletIconPath(settings, midletId);
-        if (path.isEmpty())
+        const bool own = path.isEmpty();
+        if (own)
             path = settings.appDir + QLatin1String("/img/java.png");
         traceLine(QLatin1String("LoadIMG: ") + tracedPath(path));
-        QPixmap icon(path);
+        QPixmap icon = own ? ownPicture(path) : QPixmap(path);
         if (icon.width() > listIconSize || icon.height() > listIconSize) {
             traceLine(QStringLiteral("Mashtab Image"));
             icon = fitListIcon(icon);

@@ -2,6 +2,7 @@
 
 #include "channels.h"
 #include "handsetroot.h"
+#include "ownpicture.h"
 #include "procfiles.h"
 #include "taskitem.h"
 #include "trace.h"
@@ -47,7 +48,7 @@ public:
     {
         auto it = loaded.find(path);
         if (it == loaded.end())
-            it = loaded.insert(path, QPixmap(appDir + QLatin1String(path)));
+            it = loaded.insert(path, ownPicture(appDir + QLatin1String(path)));
         return *it;
     }
 

@@ -1,6 +1,7 @@
 #include "favourites.h"
 
 #include "catalogue.h"
+#include "ownpicture.h"
 #include "taskitem.h"
 #include "trace.h"
 #include "zconfig.h"
@@ -39,7 +40,8 @@ namespace Favourites
 void buildAppList(ZListBox &list, const ZSettings &settings, const ZLanguage &language)
 {
     traceLine(QStringLiteral("buildAppList"));
-    addRow(list, QPixmap(settings.appDir + QLatin1String("/img/desktop.png")), language.miniAll, 0);
+    addRow(list, ownPicture(settings.appDir + QLatin1String("/img/desktop.png")), language.miniAll,
+           0);
     addRow(list, QPixmap(), QStringLiteral("-"), 1)->setSelectable(false);
     traceLine(QStringLiteral("buildAppList: Reed app list of config..."));
     const ZConfig file(QLatin1String(ZSettings::configFile), false);
@@ -51,7 +53,7 @@ void buildAppList(ZListBox &list, const ZSettings &settings, const ZLanguage &la
         const QPixmap icon = settings.showIconOnRunApp
                                  ? loadListIcon(file.readEntry(group, key("icon", slot), QString()),
                                                 runIcon, settings.appDir)
-                                 : QPixmap(settings.appDir + runIcon);
+                                 : ownPicture(settings.appDir + runIcon);
         addRow(list, icon, name, slot + firstRow)->appIndex = slot;
     }
     traceLine(QStringLiteral("buildAppList: end"));

@@ -1,5 +1,6 @@
 #include "infopanel.h"
 
+#include "ownpicture.h"
 #include "trace.h"
 #include "zimage.h"
 #include "zlabel.h"
@@ -59,7 +60,7 @@ InfoPanel::InfoPanel(const ZSettings &settings)
 ZImage *InfoPanel::addPicture(const char *path, int x, int y)
 {
     auto *image = new ZImage(this);
-    image->setPixmap(QPixmap(settings.appDir + QLatin1String(path)));
+    image->setPixmap(ownPicture(settings.appDir + QLatin1String(path)));
     image->setFixedSize(image->sizeHint());
     addChild(image, x, y);
     return image;

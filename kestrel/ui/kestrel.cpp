@@ -6,6 +6,7 @@
 #include "frontwindow.h"
 #include "infopanel.h"
 #include "loadmonitor.h"
+#include "ownpicture.h"
 #include "processcontrol.h"
 #include "processscan.h"
 #include "taskitem.h"
@@ -78,8 +79,9 @@ void Kestrel::CreateWindow()
     traceLine(QStringLiteral("CreateWindow: interface"));
     setMainWidgetTitle(QStringLiteral("Kestrel"));
     tabWidget = new ZNavTabWidget(this, nullptr, 53);
-    const QPixmap taskIcon(settings.appDir + QLatin1String("/img/tab_task.png"));
-    const QPixmap favouritesIcon(settings.appDir + QLatin1String("/img/tab_favorits.png"));
+    const QPixmap taskIcon = ownPicture(settings.appDir + QLatin1String("/img/tab_task.png"));
+    const QPixmap favouritesIcon =
+        ownPicture(settings.appDir + QLatin1String("/img/tab_favorits.png"));
 
     taskPage = new QWidget;
     procList = new ZListBox(QStringLiteral("%16I%294M%20M"), taskPage, 0, 40);
@@ -170,7 +172,7 @@ void Kestrel::newMenu(std::initializer_list<MenuItem> items)
         if (!item.slot) {
             optMenu->insertSeparator(id, id);
         } else {
-            const QPixmap icon(settings.appDir + QLatin1String(item.icon));
+            const QPixmap icon = ownPicture(settings.appDir + QLatin1String(item.icon));
             optMenu->insertItem(item.text, &icon, this, item.slot, true, id, id);
         }
         ++id;

@@ -190,6 +190,36 @@ private Q_SLOTS:
         QCOMPARE(config.readNumEntry("G", "K", 77), expected);
     }
 
+    // Read with a range of 6 to 30, numbers of any size are held at its ends; what is no
+    // decimal number gives the default.
+    void readNumEntryHeldToItsRange_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("inside") << QByteArray("12") << 12;
+        QTest::newRow("both ends") << QByteArray("+30") << 30;
+        QTest::newRow("a billion") << QByteArray("1000000000") << 30;
+        QTest::newRow("beyond int") << QByteArray("99999999999") << 30;
+        QTest::newRow("beyond 64 bits") << QByteArray("123456789012345678901234567890") << 30;
+        QTest::newRow("zero") << QByteArray("0") << 6;
+        QTest::newRow("negative") << QByteArray("-5") << 6;
+        QTest::newRow("most negative int") << QByteArray("-2147483648") << 6;
+        QTest::newRow("below 64 bits") << QByteArray("-123456789012345678901234567890") << 6;
+        QTest::newRow("word") << QByteArray("huge") << 14;
+        QTest::newRow("hexadecimal") << QByteArray("0x10") << 14;
+        QTest::newRow("exponent") << QByteArray("1e9") << 14;
+        QTest::newRow("trailing text") << QByteArray("20pt") << 14;
+        QTest::newRow("sign alone") << QByteArray("-") << 14;
+        QTest::newRow("empty") << QByteArray("") << 14;
+    }
+    void readNumEntryHeldToItsRange()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        const ZConfig config(fixture("[G]\nK = " + value + "\n"), false);
+        QCOMPARE(config.readNumEntry("G", "K", 14, {6, 30}), expected);
+    }
+
     void groupList_data()
     {
         QTest::addColumn<QByteArray>("content");

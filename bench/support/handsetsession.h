@@ -18,8 +18,8 @@ public:
     ChildProcesses(const ChildProcesses &) = delete;
     ChildProcesses &operator=(const ChildProcesses &) = delete;
 
-    // Starts program with its arguments (argv[0] is program), its standard output and error
-    // on /dev/null; returns its process id, or -1 when it cannot start.
+    // Starts program with its arguments (argv[0] is program) in its own folder, its standard
+    // output and error on /dev/null; returns its process id, or -1 when it cannot start.
     pid_t start(const QString &program, const QStringList &arguments = {});
     // Waits for the child to end and forgets it; its resource use goes to usage when given.
     int waitFor(pid_t pid, struct rusage *usage = nullptr);
@@ -59,6 +59,23 @@ private:
 // the Java VM, the media player (three application channels) and a program without a window.
 // Returns the process ids of those that hold an application channel.
 QList<pid_t> startUsualPrograms(ChildProcesses &children, const HandsetTree &tree);
+
+// The platforms a start or pop-up is measured on: "offscreen", and "xcb" on the bench's own
+// virtual X server when bench/run started one (HANDSET_BENCH_DISPLAY, HANDSET_BENCH_XAUTHORITY).
+QStringList benchPlatforms();
+
+// Children started while this lives run on the platform given.
+class OnPlatform
+{
+public:
+    explicit OnPlatform(const QString &platform);
+    ~OnPlatform();
+    OnPlatform(const OnPlatform &) = delete;
+    OnPlatform &operator=(const OnPlatform &) = delete;
+
+private:
+    QByteArray saved[3];
+};
 
 // Runs the event loop until every channel is registered (true) or unregistered (false) on the
 // bus as this process sees it; false when that did not happen within ten seconds.

@@ -16,6 +16,7 @@
 #include <fcntl.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 pid_t ChildProcesses::start(const QString &program, const QStringList &arguments)
 {
@@ -27,6 +28,7 @@ pid_t ChildProcesses::start(const QString &program, const QStringList &arguments
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
+    const QByteArray folder = QFile::encodeName(QFileInfo(program).path());
     // fork, not posix_spawn: a child that shared the bench's memory until its exec would count
     // the bench's peak memory as its own.
     const pid_t parent = ::getpid();
@@ -36,6 +38,8 @@ pid_t ChildProcesses::start(const QString &program, const QStringList &arguments
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
+        if (::chdir(folder.constData()) != 0)
+            ::_exit(126);
         ::execv(argv[0], argv.data());
         ::_exit(127);
     }
@@ -82,6 +86,9 @@ struct Program {
 };
 const Program programs[] = {
     {"kestrel", "/usr/SYSqtapp/kestrel/kestrel"},
+    {"filer", "/usr/SYSqtapp/filer/filer"},
+    {"corvid", "/usr/SYSqtapp/corvid/corvid"},
+    {"powermenu", "/usr/SYSqtapp/powermenu/powermenu"},
     {"phone", "/usr/SYSqtapp/phone/phone"},
     {"kvm", "/usr/SYSjava/kvm"},
     {"flowplayer", "/usr/SYSqtapp/flowplayer/flowplayer"},
@@ -127,6 +134,40 @@ void giveUp(const char *why)
 {
     std::fprintf(stderr, "bench: %s\n", why);
     std::exit(1);
+}
+
+QStringList benchPlatforms()
+{
+    QStringList platforms{QStringLiteral("offscreen")};
+    if (qEnvironmentVariableIsSet("HANDSET_BENCH_DISPLAY"))
+        platforms << QStringLiteral("xcb");
+    return platforms;
+}
+
+namespace
+{
+const char *const platformVariables[] = {"QT_QPA_PLATFORM", "DISPLAY", "XAUTHORITY"};
+}
+
+OnPlatform::OnPlatform(const QString &platform)
+{
+    for (int i = 0; i < 3; ++i)
+        saved[i] = qgetenv(platformVariables[i]);
+    qputenv("QT_QPA_PLATFORM", platform.toLatin1());
+    if (platform == QLatin1String("xcb")) {
+        qputenv("DISPLAY", qgetenv("HANDSET_BENCH_DISPLAY"));
+        qputenv("XAUTHORITY", qgetenv("HANDSET_BENCH_XAUTHORITY"));
+    }
+}
+
+OnPlatform::~OnPlatform()
+{
+    for (int i = 0; i < 3; ++i) {
+        if (saved[i].isNull())
+            qunsetenv(platformVariables[i]);
+        else
+            qputenv(platformVariables[i], saved[i]);
+    }
 }
 
 bool waitForChannels(const QList<QByteArray> &channels, bool registered)
