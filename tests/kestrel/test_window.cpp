@@ -541,7 +541,8 @@ private Q_SLOTS:
         QFETCH(QStringList, keys);
         QFETCH(QString, cursorOn);
         writeConfig("[App]\nname0=First\nrun0=f\nname5=Middle\nrun5=m\nname9=Last\nrun9=l\n");
-        tree->write(Registries::systemRegistry(), "[s1]\nAppID = {a1}\nName = Clock\n");
+        tree->write(Registries::systemRegistry(),
+                    "[s1]\nAppID = {6f1d2c3e-0a4b-4c5d-8e9f-112233445566}\nName = Clock\n");
         openWindow();
         QVERIFY(pressAll(QStringList{"Right"} + keys));
         const int current = appList()->currentItem();
