@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "channels.h"
+#include "frontwindow.h"
 #include "infopanel.h"
 #include "kestrel.h"
 #include "ownpicture.h"
@@ -55,9 +56,10 @@ WindowKeeper::~WindowKeeper()
 
 void WindowKeeper::showMainWindow()
 {
-    if (mainWindow)
+    if (mainWindow) {
         mainWindow->show();
-    else
+        FrontWindow::bring(mainWindow);
+    } else
         mainWindow = new Kestrel(settings, language);
 }
 

@@ -190,7 +190,7 @@ void LoadIMG(ZListBox &list, const ZSettings &settings)
         const bool own = path.isEmpty();
         if (own)
             path = settings.appDir + QLatin1String("/img/java.png");
-        traceLine(QLatin1String("LoadIMG: ") + path);
+        traceLine(QLatin1String("LoadIMG: ") + tracedPath(path));
         QPixmap icon = own ? ownPicture(path) : pictureFile(path);
         if (icon.width() > listIconSize || icon.height() > listIconSize) {
             traceLine(QStringLiteral("Mashtab Image"));

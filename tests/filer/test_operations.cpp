@@ -234,9 +234,7 @@ private Q_SLOTS:
         // Delete the copies, checked, from dest.
         QVERIFY(press(Keys::menu(CheckMore)));
         QVERIFY(press(Keys::menu(SelAll)));
-        // The menu opens again on "SelAll".
-        QVERIFY(
-            press({Keys::SoftLeft, Keys::Up, Keys::Up, Keys::Up, Keys::Select, Keys::SoftLeft}));
+        QVERIFY(press(Keys::menu(CheckDelete) + QList<int>{Keys::SoftLeft}));
         QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(start));
 
         // Move the originals into dest, checked.
@@ -696,10 +694,8 @@ private Q_SLOTS:
         PopupLog popups;
         openOn("other.txt");
         // 102 rows: "dest", "other.txt" and the hundred files.
-        // The menu opens again on "SelAll", two below "Copy  ".
-        QVERIFY(
-            press(Keys::menu(CheckMore) + Keys::menu(SelAll) +
-                  QList<int>{Keys::SoftLeft, Keys::Up, Keys::Up, Keys::Select, Keys::SoftLeft}));
+        QVERIFY(press(Keys::menu(CheckMore) + Keys::menu(SelAll) + Keys::menu(CheckCopy) +
+                      QList<int>{Keys::SoftLeft}));
         QVERIFY(popups.texts().last().contains("100"));
         QCOMPARE(screen().menu().first(), QStringLiteral("Cancel"));
         QCOMPARE(screen().list()->getCheckedItems().size(), 102);
@@ -707,7 +703,7 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("dest"));
         QVERIFY(press({Keys::Select}));
         QVERIFY(screen().goTo("other.txt"));
-        QVERIFY(press({Keys::Select, Keys::SoftLeft, Keys::Select}));
+        QVERIFY(press(QList<int>{Keys::Select} + Keys::menu(CheckCopy)));
         QCOMPARE(screen().menu().first(), QStringLiteral("Copy here      "));
     }
 

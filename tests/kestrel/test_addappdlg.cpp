@@ -100,6 +100,9 @@ private Q_SLOTS:
         QTest::newRow("no file anywhere: the running application's picture")
             << "Icon = gone.png\nDirectory = /usr/apps/x"
             << "/usr/apps/x/gone.png" << QSize(16, 16);
+        QTest::newRow("no icon keys: the running application's picture")
+            << "Directory = /usr/apps/x"
+            << "/usr/apps/x/" << QSize(16, 16);
     }
     void icons()
     {
