@@ -948,8 +948,7 @@ private:
             const auto *row = static_cast<const EntryRow *>(screen().list()->item(i));
             if (!names.contains(row->name))
                 continue;
-            QVERIFY(press(Keys::down((i - screen().currentRow() + screen().list()->count()) %
-                                     screen().list()->count())));
+            QVERIFY(press(Keys::move(screen().currentRow(), i)));
             QVERIFY(press({Keys::Select}));
         }
         QCOMPARE(screen().list()->getCheckedItems().size(), names.size());

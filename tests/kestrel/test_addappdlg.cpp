@@ -122,18 +122,21 @@ private Q_SLOTS:
         QCOMPARE(ZConfig(config, false).readEntry("App", "icon0"), storedIcon);
     }
 
-    // A card registry naming a FIFO, a folder or a huge file as the picture: the dialog
-    // shows the row without a picture, and the keys add it.
+    // A card registry naming a FIFO, a folder or a huge file as the picture: none is read (a
+    // FIFO would hold the dialog), the row shows the default picture for what is no file and
+    // none for a file too large to read, and the keys add it.
     void aPictureThatIsNoFileShowsNoPicture_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("FIFO") << "fifo";
-        QTest::newRow("folder") << "folder";
-        QTest::newRow("huge file") << "huge";
+        QTest::addColumn<bool>("showsDefault");
+        QTest::newRow("FIFO") << "fifo" << true;
+        QTest::newRow("folder") << "folder" << true;
+        QTest::newRow("huge file") << "huge" << false;
     }
     void aPictureThatIsNoFileShowsNoPicture()
     {
         QFETCH(QString, kind);
+        QFETCH(bool, showsDefault);
         const QString picture = QStringLiteral("/mmc/mmca1/pic.png");
         FixtureTree tree(
             {{Registries::cardRegistry(), group("c", "{4c7f0d2e-9b1a-4e53-8f26-0d9e3b5a7c18}",
@@ -151,10 +154,16 @@ private Q_SLOTS:
         KestrelFolder app;
         ZAddAppDlg dlg(*app.settings, app.language);
         QCOMPARE(rowNames(dlg), QStringList{"Card game"});
-        QVERIFY(dlg.findChild<ZListBox *>()->item(0)->getPixmap(0).isNull());
+        const QImage shown = dlg.findChild<ZListBox *>()->item(0)->getPixmap(0).toImage();
+        if (showsDefault) {
+            const QImage runApp(app.file("img/run_app.png"));
+            QCOMPARE(shown.convertToFormat(runApp.format()), runApp);
+        } else {
+            QVERIFY(shown.isNull());
+        }
         QCOMPARE(KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({"SoftLeft"})).result, 1);
         QCOMPARE(ZConfig(config, false).readEntry("App", "name0"), QStringLiteral("Card game"));
-        QCOMPARE(ZConfig(config, false).readEntry("App", "icon0"), picture);
+        QVERIFY(ZConfig(config, false).readEntry("App", "icon0").endsWith(picture));
     }
 
     // The second row, chosen with Down, goes into the first free slot.

@@ -54,6 +54,7 @@ void TestHandsetCommand::init()
     QVERIFY(temp->isValid());
     QVERIFY(QFile::copy(HANDSET_SOURCE_DIR "/handset", top("/handset")));
     QVERIFY(QFile::setPermissions(top("/handset"), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(QFile::copy(HANDSET_SOURCE_DIR "/CMakePresets.json", top("/CMakePresets.json")));
     write(top("/CMakeLists.txt"), "cmake_minimum_required(VERSION 3.16)\n"
                                   "project(tiny NONE)\n"
                                   "enable_testing()\n"
