@@ -1,6 +1,7 @@
 #include "corvidtexts.h"
 
 #include "appobj.h"
+#include "handsetfiles.h"
 #include "handsetroot.h"
 
 #include <QFile>
@@ -13,7 +14,7 @@ const char defaultLanguage[] = "en-us";
 // The handset's language code, empty when the configuration names none.
 QByteArray handsetLanguage()
 {
-    QFile config(handsetPath(QString::fromLatin1(CorvidTexts::systemConfig)));
+    QFile config(handsetPath(HandsetFiles::systemConfig()));
     if (!config.open(QIODevice::ReadOnly))
         return {};
     while (!config.atEnd()) {

@@ -1,6 +1,7 @@
 #include "suiteremoval.h"
 
 #include "filereplace.h"
+#include "handsetfiles.h"
 #include "handsetroot.h"
 #include "javastorage.h"
 #include "midletindex.h"
@@ -89,7 +90,7 @@ bool exportJar(const QByteArray &jarPath)
     if (jarPath.isEmpty())
         return false;
     QFile jar(handsetPath(QString::fromUtf8(jarPath)));
-    const QString folder = handsetPath(JavaStorage::exportFolder());
+    const QString folder = handsetPath(HandsetFiles::javaExportFolder());
     if (!QDir().mkpath(folder) || !jar.open(QIODevice::ReadOnly))
         return false;
     const QString copy = folder + QFileInfo(jar.fileName()).fileName();

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "channels.h"
 #include "favourites.h"
+#include "handsetkeys.h"
 #include "infopanel.h"
 #include "loadmonitor.h"
 #include "ownpicture.h"
@@ -32,13 +33,6 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
-
-namespace
-{
-const int keyRed = 0x1031;   // quits from anywhere
-const int keyGreen = 0x1030; // information on the process list
-const int keyClear = 0x1032; // kill on the process list
-} // namespace
 
 Kestrel::Kestrel(ZSettings &settings, ZLanguage &language)
     : ZKbMainWidget(3, nullptr, "ZMainWidget", 1), settings(settings), language(language)
@@ -225,15 +219,16 @@ void Kestrel::rebuildAppList()
 
 bool Kestrel::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == keyRed) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == HandsetKey::Red) {
         Quit();
         return true;
     }
     if (event->type() == QEvent::KeyRelease && watched == procList) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (settings.showInfoByGreen && key == keyGreen)
+        if (settings.showInfoByGreen && key == HandsetKey::Green)
             menu_procInfo();
-        if (settings.killByC && key == keyClear)
+        if (settings.killByC && key == HandsetKey::Clear)
             menu_procKill();
     }
     return ZKbMainWidget::eventFilter(watched, event);

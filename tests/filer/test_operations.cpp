@@ -158,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("dest"));
         QVERIFY(
             press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
-        QCOMPARE(out.commands().size(), 1);
+        QCOMPARE(systemCommands(out.text()).size(), 1);
         const QList<QByteArray> copy =
             replaced(entryLines(card.tree, entry), entry, Card + "/dest/" + name);
         QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(plus(before, copy)));
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("plain"));
         QVERIFY(press(Keys::menu(Delete) + QList<int>{Keys::SoftLeft}));
         QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(removed(start, entry)));
-        QCOMPARE(out.commands().size(), 3);
+        QCOMPARE(systemCommands(out.text()).size(), 3);
     }
 
     void hostileNamesCheckedAreCopiedMovedAndDeleted()
@@ -246,7 +246,7 @@ private Q_SLOTS:
         for (const QByteArray &name : names)
             moved = replaced(moved, Card + '/' + name + '=', Card + "/dest/" + name + '=');
         QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(moved));
-        QCOMPARE(out.commands().size(), 3 * names.size());
+        QCOMPARE(systemCommands(out.text()).size(), 3 * names.size());
     }
 
     void threeCheckedRowsRunThreeCommandsEachShown()
@@ -263,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("dest"));
         QVERIFY(
             press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
-        QCOMPARE(out.commands().size(), 3);
+        QCOMPARE(systemCommands(out.text()).size(), 3);
         QStringList copying = popups.texts().filter("Copying.....");
         QCOMPARE(copying, (QStringList{"Copying...../mmc/mmca1/one", "Copying...../mmc/mmca1/three",
                                        "Copying...../mmc/mmca1/two"}));
@@ -307,7 +307,7 @@ private Q_SLOTS:
         StdoutCapture out;
         openOn("other.txt");
         QVERIFY(press(keys));
-        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
         QCOMPARE(snapshot(card.tree), start);
         QCOMPARE(screen().menu().first(), menuAfter);
     }
@@ -492,7 +492,7 @@ private Q_SLOTS:
             }
             QVERIFY(press(Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
         }
-        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
         QCOMPARE(snapshot(card.tree), start);
         QCOMPARE(popups.titles().count(QStringLiteral("Error!")), 2);
     }
@@ -517,7 +517,7 @@ private Q_SLOTS:
         openOn("other.txt");
         QVERIFY(press(Keys::manage(Rename) + Keys::erased(9) + Keys::typed(target) +
                       QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
-        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
         QCOMPARE(snapshot(card.tree), start);
         QCOMPARE(popups.titles().last(), QStringLiteral("Error!"));
     }
