@@ -25,6 +25,8 @@ function(handset_add_program name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE handset_toolkit ${ARG_LIBS})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${HANDSET_APPS_DIR}/${name})
+  # Every program is part of what the simulated handset runs (the simulated_handset target).
+  set_property(GLOBAL APPEND PROPERTY HANDSET_PROGRAMS ${name})
   if(ARG_DATA)
     handset_copy_data(${name} ${ARG_DATA} ${HANDSET_APPS_DIR}/${name})
   endif()
@@ -72,7 +74,7 @@ endfunction()
 
 # handset_add_test(NAME SOURCES... [LIBS ...] [XVFB]): a Qt Test executable run by CTest on a
 # private session bus and Qt's offscreen platform, so tests run in parallel and never see a
-# display. With XVFB it runs on a virtual X server of its own instead (xcb platform), for tests
+# display, in namespaces of its own, so it sees and reaches no process it did not start. With XVFB it runs on a virtual X server of its own instead (xcb platform), for tests
 # where focus, window placement or real X key events are the point.
 function(handset_add_test name)
   cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS" ${ARGN})
@@ -98,6 +100,8 @@ function(handset_add_test name)
     set(virtual_x 1)
     set(command ${CMAKE_SOURCE_DIR}/tests/support/on-virtual-x ${command})
   endif()
+  # In PID and mount namespaces of its own: the test's "/proc" holds only what it started.
+  set(command ${CMAKE_SOURCE_DIR}/tools/launcher/own-namespaces --name ${name} ${command})
   add_test(NAME ${name} COMMAND ${command})
   # HANDSET_TEST_XVFB=1 tells the test that the X server is its own, so it may send real X
   # events there (never to a person's desktop).

@@ -4,7 +4,6 @@
 #include "handsetfiles.h"
 #include "handsetroot.h"
 #include "javastorage.h"
-#include "midletindex.h"
 #include "registryrecords.h"
 #include "suiteremoval.h"
 #include "vmrun.h"
@@ -20,18 +19,12 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QTimer>
 
 namespace
 {
 const char pictureOfSuite[] = "/Files/MIDlet-1.png";
 const char rowLayout[] = "%I48%M";
-
-// The storage area of a suite: the card when the tenth character of its folder is "1".
-int whereOf(const appobj *record)
-{
-    return Registries::isCardFolder(QByteArray(record->dir)) ? SuiteRemoval::Card
-                                                             : SuiteRemoval::Phone;
-}
 
 // Makes a handset folder the working directory when it can be opened; false otherwise.
 bool enterFolder(const QString &folder)
@@ -65,6 +58,8 @@ CorvidGUI::CorvidGUI(QWidget *parent, const QString &programPath)
     initBoxes();
     connect(phoneList, SIGNAL(selected(int)), this, SLOT(objectSelected(int)));
     connect(cardList, SIGNAL(selected(int)), this, SLOT(objectSelected(int)));
+    // Once the window shows its lists.
+    QTimer::singleShot(0, this, &CorvidGUI::askAboutLostSuites);
 }
 
 CorvidGUI::~CorvidGUI()
@@ -152,21 +147,21 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
 {
     auto *row = new ZSettingItem(listBox, QString());
     const QString pictureFile = handsetPath(QString::fromUtf8(record->dir) + pictureOfSuite);
+    const QFileInfo pictureInfo(pictureFile);
     QImage picture;
-    if (!QFileInfo(pictureFile).isFile() || !picture.load(pictureFile)) {
-        if (isInvalid == 0) {
-            isInvalid = runPopup(new ZMessageDlg(lc("POP_INVALIDENTRY_TITLE"),
-                                                 lc("POP_INVALIDENTRY_TEXT"), ZMessageDlg::YesNo))
-                            ? 1
-                            : 2;
-        }
+    if (!pictureInfo.exists()) {
+        if (isInvalid == 0)
+            lostSuites << QString::fromUtf8(record->name);
         if (isInvalid == 1) {
             delete row;
             removeInvalid(record, listBox);
             return;
         }
-        picture = iconReader.getIcon(QStringLiteral("help_std.bmp"), true).toImage();
     }
+    // A picture that is there but does not decode leaves the suite as it is, shown with the
+    // help icon.
+    if (!pictureInfo.isFile() || !picture.load(pictureFile))
+        picture = iconReader.getIcon(QStringLiteral("help_std.bmp"), true).toImage();
     row->setPixmap(
         0, QPixmap::fromImage(picture.scaled(pictureSize, pictureSize, Qt::IgnoreAspectRatio,
                                              Qt::SmoothTransformation)));
@@ -176,10 +171,27 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
 
 void CorvidGUI::removeInvalid(appobj *record, ZListBox *listBox)
 {
-    JavaStorage::removeSuiteFolder(QByteArray(record->dir), QByteArray(imsi));
-    clearReg(record, whereOf(record));
+    uninstall(record, listBox == cardList ? SuiteRemoval::Card : SuiteRemoval::Phone);
     AppList::remove(listOf(listBox), record);
     freeobj(record);
+}
+
+void CorvidGUI::askAboutLostSuites()
+{
+    if (isInvalid != 0 || lostSuites.isEmpty())
+        return;
+    constexpr int named = 3;
+    QString names = lostSuites.mid(0, named).join(QStringLiteral(", "));
+    if (lostSuites.size() > named)
+        names += QStringLiteral(", … (%1)").arg(lostSuites.size());
+    lostSuites.clear();
+    // Over this window, which takes the keys again afterwards.
+    const int answer = runPopup(new ZMessageDlg(lc("POP_INVALIDENTRY_TITLE"),
+                                                lc("POP_INVALIDENTRY_TEXT") + '\n' + names,
+                                                ZMessageDlg::YesNo, 0, this));
+    isInvalid = answer ? 1 : 2;
+    if (isInvalid == 1)
+        refreshView();
 }
 
 appobj *&CorvidGUI::listOf(ZListBox *listBox)
@@ -218,15 +230,30 @@ appobj *CorvidGUI::getCurObj()
     return nullptr;
 }
 
-void CorvidGUI::clearReg(appobj *record, int where)
+void CorvidGUI::uninstall(appobj *record, int where)
 {
-    SuiteRemoval::clearReg(QByteArray(record->id), where, QByteArray(imsi));
+    SuiteRemoval::uninstall(QByteArray(record->id), QByteArray(record->dir), where,
+                            QByteArray(imsi));
 }
 
 void CorvidGUI::getJar()
 {
-    if (appobj *record = getCurObj())
-        SuiteRemoval::exportJar(QByteArray(record->jarPath));
+    appobj *record = getCurObj();
+    if (!record)
+        return;
+    const QString jar = QFileInfo(QString::fromUtf8(record->jarPath)).fileName();
+    if (SuiteRemoval::exportJar(QByteArray(record->jarPath)))
+        showNote(lc("POP_EXPORT_TITLE"),
+                 lc("POP_EXPORT_DONE") + HandsetFiles::javaExportFolder() + jar, "info_pop.bmp");
+    else
+        showNote(lc("POP_EXPORT_TITLE"), lc("POP_EXPORT_FAILED") + jar, "error_pop.bmp");
+}
+
+void CorvidGUI::showNote(const QString &title, const QString &text, const char *iconName)
+{
+    auto *popup = new ZMessageDlg(title, text, ZMessageDlg::JustOk);
+    popup->setTitleIcon(iconReader.getIcon(QString::fromLatin1(iconName), true));
+    runPopup(popup);
 }
 
 void CorvidGUI::uninst()
@@ -240,8 +267,7 @@ void CorvidGUI::uninst()
     const int page = tabs->currentPageIndex();
     const int phoneRow = phoneList->currentItem();
     const int cardRow = cardList->currentItem();
-    JavaStorage::removeSuiteFolder(QByteArray(record->dir), QByteArray(imsi));
-    clearReg(record, whereOf(record));
+    uninstall(record, page == 1 ? SuiteRemoval::Card : SuiteRemoval::Phone);
     if (page == 1 && cardRow != -1) {
         cardList->removeItem(cardRow);
         freeobj(AppList::unlink(sd_appobjects, cardRow));
@@ -259,9 +285,7 @@ void CorvidGUI::props()
     const QString text = lc("PROP_NAME") + QString::fromUtf8(record->name) + '\n' +
                          lc("PROP_AUTHOR") + QString::fromUtf8(record->author) + '\n' +
                          lc("PROP_VERSION") + QString::fromUtf8(record->version) + '\n';
-    auto *popup = new ZMessageDlg(lc("POP_PROPS"), text, ZMessageDlg::JustOk);
-    popup->setTitleIcon(iconReader.getIcon(QStringLiteral("info_pop.bmp"), true));
-    runPopup(popup);
+    showNote(lc("POP_PROPS"), text, "info_pop.bmp");
 }
 
 void CorvidGUI::welcome()

@@ -5,6 +5,8 @@
 #include "res_icon_reader.h"
 #include "zkbmainwidget.h"
 
+#include <QStringList>
+
 class ZFormContainer;
 class ZListBox;
 class ZNavTabWidget;
@@ -40,7 +42,9 @@ public:
     void delete_phone_obj(int position);
     // The suite under the cursor of the visible page; null, after a notice, when none is.
     appobj *getCurObj();
-    void clearReg(appobj *record, int where);
+    // Deletes the suite's folder where it is the suite's own, and clears it from the index and
+    // registry of where: the storage area of the list it is shown in, whatever its folder says.
+    void uninstall(appobj *record, int where);
 
     bool cardPresent = false;
     ZFormContainer *form;
@@ -71,8 +75,14 @@ private:
     void setUpSoftKeys();
     void addPages();
     appobj *&listOf(ZListBox *listBox);
-    // Removes a suite whose files have gone: its folder, its registry lines and its record.
+    // Removes a suite whose files have gone: its folder (where it is its own), its index line,
+    // its registry record and its record of the list.
     void removeInvalid(appobj *record, ZListBox *listBox);
+    // Asks, over the list, whether to remove the suites whose files have gone.
+    void askAboutLostSuites();
+    void showNote(const QString &title, const QString &text, const char *iconName);
 
     CorvidTexts texts;
+    // Suites listed without their files before the question was answered.
+    QStringList lostSuites;
 };

@@ -39,20 +39,37 @@ bool holdsStorageFiles(const QString &hostFolder)
     return false;
 }
 
-// The storage folder strictly above resolved, or empty.
-QString storageAbove(const QString &resolved, const QByteArray &cardId)
+// The storage folder of the area strictly above resolved, or empty.
+QString storageAbove(const QString &resolved, bool onCard, const QByteArray &cardId)
 {
-    QStringList storages{HandsetFiles::phoneJavaFolder(),
-                         HandsetFiles::phoneJavaFolderOfTaskManager()};
-    const QString card = cardStorage(cardId);
-    if (!card.isEmpty())
-        storages << card;
-    for (const QString &storage : storages) {
+    QStringList storages;
+    if (!onCard)
+        storages << HandsetFiles::phoneJavaFolder() << HandsetFiles::phoneJavaFolderOfTaskManager();
+    else if (!cardStorage(cardId).isEmpty())
+        storages << cardStorage(cardId);
+    for (const QString &storage : std::as_const(storages)) {
         const QString root = resolvedFolder(storage);
         if (!root.isEmpty() && resolved.startsWith(root + QLatin1Char('/')))
             return root;
     }
     return {};
+}
+
+// One folder is, holds or lies inside the other (both resolved).
+bool overlaps(const QString &one, const QString &other)
+{
+    return one == other || one.startsWith(other + QLatin1Char('/')) ||
+           other.startsWith(one + QLatin1Char('/'));
+}
+
+bool meetsAnotherSuite(const QString &resolved, const QList<QByteArray> &otherSuiteFolders)
+{
+    for (const QByteArray &other : otherSuiteFolders) {
+        const QString otherResolved = resolvedFolder(QString::fromUtf8(other));
+        if (!otherResolved.isEmpty() && overlaps(resolved, otherResolved))
+            return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -82,7 +99,8 @@ QByteArray cardJarPath(const QByteArray &cardId, const QByteArray &jarName)
     return cardStorage(cardId).toUtf8() + '/' + '/' + jarName + ".jar";
 }
 
-bool isSuiteFolder(const QByteArray &folder, const QByteArray &cardId)
+bool isSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &cardId,
+                   const QList<QByteArray> &otherSuiteFolders)
 {
     const QString path = QString::fromUtf8(folder);
     if (!path.startsWith(QLatin1Char('/')))
@@ -95,7 +113,7 @@ bool isSuiteFolder(const QByteArray &folder, const QByteArray &cardId)
     const QString resolved = resolvedFolder(path);
     if (resolved.isEmpty())
         return false;
-    const QString storage = storageAbove(resolved, cardId);
+    const QString storage = storageAbove(resolved, onCard, cardId);
     if (storage.isEmpty())
         return false;
     const QStringList below = resolved.mid(storage.size() + 1).split(QLatin1Char('/'));
@@ -103,12 +121,13 @@ bool isSuiteFolder(const QByteArray &folder, const QByteArray &cardId)
         if (isStorageFileName(step))
             return false;
     }
-    return !holdsStorageFiles(resolved);
+    return !holdsStorageFiles(resolved) && !meetsAnotherSuite(resolved, otherSuiteFolders);
 }
 
-void removeSuiteFolder(const QByteArray &folder, const QByteArray &cardId)
+void removeSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &cardId,
+                       const QList<QByteArray> &otherSuiteFolders)
 {
-    if (!isSuiteFolder(folder, cardId))
+    if (!isSuiteFolder(folder, onCard, cardId, otherSuiteFolders))
         return;
     // removeRecursively removes links themselves and never descends into them.
     QDir(resolvedFolder(QString::fromUtf8(folder))).removeRecursively();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 // Where the Java manager finds the suites and their files. Every path is a handset path.
@@ -17,12 +18,15 @@ QString cardStorage(const QByteArray &cardId);
 QByteArray phoneJarPath(const QByteArray &jarName);
 QByteArray cardJarPath(const QByteArray &cardId, const QByteArray &jarName);
 
-// True when folder may be deleted as a suite's folder: an absolute path without "." or ".."
-// steps that lies strictly inside one of the Java storage folders (the card's for this card id,
-// and the phone's), links resolved on both sides, and that neither is, holds nor lies above the
-// storage's own files (JAMInfo, CardRegistry, InstalledDB).
-bool isSuiteFolder(const QByteArray &folder, const QByteArray &cardId);
+// True when folder may be deleted as the folder of a suite of one storage area (the card's for
+// this card id, or the phone's): an absolute path without "." or ".." steps that lies strictly
+// inside that storage, links resolved on both sides; that neither is, holds nor lies above the
+// storage's own files (JAMInfo, CardRegistry, InstalledDB); and that neither is, holds nor lies
+// inside the folder of another suite (otherSuiteFolders, handset paths as the index lines give).
+bool isSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &cardId,
+                   const QList<QByteArray> &otherSuiteFolders);
 // Deletes a suite's folder with everything in it, links removed and never followed; nothing
 // when isSuiteFolder refuses it.
-void removeSuiteFolder(const QByteArray &folder, const QByteArray &cardId);
+void removeSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &cardId,
+                       const QList<QByteArray> &otherSuiteFolders);
 } // namespace JavaStorage

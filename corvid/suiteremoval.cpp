@@ -12,88 +12,253 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace SuiteRemoval
 {
 namespace
 {
-// The lines of content, each with its line end where it has one; the bytes stay in content.
-QList<QByteArray> linesIn(const QByteArray &content)
+// Bytes read into the buffer given: 0 at the end, -1 on an error.
+using Read = std::function<qsizetype(char *, qsizetype)>;
+using Write = std::function<bool(QByteArrayView)>;
+// Whether a unit (a line of an index, a record of a registry) stays.
+using Keep = std::function<bool(QByteArrayView)>;
+
+// Just past the last line end of the unit of lineCount lines at from; -1 when the block holds
+// fewer line ends.
+qsizetype unitEnd(const QByteArray &block, qsizetype from, qsizetype end, int lineCount)
 {
-    QList<QByteArray> lines;
-    qsizetype start = 0;
-    while (start < content.size()) {
-        const qsizetype end = content.indexOf('\n', start);
-        const qsizetype next = end < 0 ? content.size() : end + 1;
-        lines.append(QByteArray::fromRawData(content.constData() + start, next - start));
-        start = next;
+    for (int line = 0; line < lineCount; ++line) {
+        const void *found = std::memchr(block.constData() + from, '\n', size_t(end - from));
+        if (!found)
+            return -1;
+        from = static_cast<const char *>(found) - block.constData() + 1;
     }
-    return lines;
+    return from;
 }
 
-// Rewrites a file through filter; a file without the suite is left untouched.
-void rewrite(const QString &handsetFile, const QByteArray &midletNumber,
-             QByteArray (*filter)(const QByteArray &, const QByteArray &))
+// The lines of what is left at the end: its line ends, and a last line without one.
+qsizetype lineCountOf(QByteArrayView rest)
 {
-    QFile file(handsetPath(handsetFile));
-    if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))
+    return std::count(rest.begin(), rest.end(), '\n') + (rest.endsWith('\n') ? 0 : 1);
+}
+
+// Line number line (from 1) of a unit, with its line end.
+QByteArrayView lineOf(QByteArrayView unit, int line)
+{
+    qsizetype from = 0;
+    for (; line > 1; --line) {
+        const qsizetype end = unit.indexOf('\n', from);
+        if (end < 0)
+            return {};
+        from = end + 1;
+    }
+    const qsizetype end = unit.indexOf('\n', from);
+    return unit.sliced(from, end < 0 ? unit.size() - from : end + 1 - from);
+}
+
+struct Filtered {
+    bool whole = false;      // read to the end and every kept byte written
+    bool droppedAny = false; // some unit did not stay
+};
+
+// Streams units of lineCount lines through keep in blocks: each run of kept units goes out in
+// one write, as it lies in the block, so nothing is copied or allocated per line. The lines
+// after the last whole unit stay.
+Filtered filterUnits(const Read &read, const Write &write, int lineCount, const Keep &keep,
+                     qsizetype blockSize)
+{
+    Filtered result;
+    QByteArray block(qMax<qsizetype>(blockSize, 1), Qt::Uninitialized);
+    qsizetype filled = 0;
+    bool atEnd = false;
+    const auto span = [&block](qsizetype from, qsizetype to) {
+        return QByteArrayView(block.constData() + from, to - from);
+    };
+    while (!atEnd) {
+        while (!atEnd && filled < block.size()) {
+            const qsizetype n = read(block.data() + filled, block.size() - filled);
+            if (n < 0)
+                return result;
+            atEnd = n == 0;
+            filled += n;
+        }
+        qsizetype at = 0;
+        qsizetype keptFrom = 0;
+        for (qsizetype end; (end = unitEnd(block, at, filled, lineCount)) >= 0; at = end) {
+            if (keep(span(at, end)))
+                continue;
+            if (!write(span(keptFrom, at)))
+                return result;
+            keptFrom = end;
+            result.droppedAny = true;
+        }
+        const QByteArrayView rest = span(at, filled);
+        if (atEnd && !rest.isEmpty() && lineCountOf(rest) == lineCount && !keep(rest)) {
+            if (!write(span(keptFrom, at)))
+                return result;
+            keptFrom = filled;
+            result.droppedAny = true;
+        }
+        if (!write(span(keptFrom, atEnd ? filled : at)))
+            return result;
+        // The unit not yet whole moves to the front; one longer than the block doubles it.
+        std::memmove(block.data(), block.constData() + at, size_t(filled - at));
+        filled -= at;
+        if (filled == block.size())
+            block.resize(block.size() * 2);
+    }
+    result.whole = true;
+    return result;
+}
+
+QByteArray filtered(const QByteArray &content, int lineCount, const Keep &keep, qsizetype blockSize)
+{
+    qsizetype readTo = 0;
+    const Read read = [&](char *to, qsizetype room) {
+        const qsizetype n = qMin(room, content.size() - readTo);
+        std::memcpy(to, content.constData() + readTo, size_t(n));
+        readTo += n;
+        return n;
+    };
+    QByteArray kept;
+    kept.reserve(content.size());
+    filterUnits(
+        read,
+        [&kept](QByteArrayView bytes) {
+            kept.append(bytes);
+            return true;
+        },
+        lineCount, keep, blockSize);
+    return kept;
+}
+
+Keep indexLineStays(const QByteArray &midletNumber)
+{
+    return [midletNumber](QByteArrayView line) {
+        return !Registries::indexLineBelongsTo(line, midletNumber);
+    };
+}
+
+Keep recordStays(const QByteArray &midletNumber)
+{
+    return [midletNumber](QByteArrayView record) {
+        return !Registries::midletLineBelongsTo(lineOf(record, Registries::midletLineOfRecord),
+                                                midletNumber);
+    };
+}
+
+// Rewrites a regular file through the filter, streaming it into the new file; a file without
+// the suite is left untouched.
+void rewrite(const QString &handsetFile, int lineCount, const Keep &keep)
+{
+    const QString file = handsetPath(handsetFile);
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return;
-    const QByteArray content = file.readAll();
-    const QByteArray kept = filter(content, midletNumber);
-    if (kept.size() != content.size())
-        FileReplace::replace(file.fileName(), kept);
+    struct stat status {
+    };
+    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        FileReplace::Companion companion(file, FileReplace::AtLink::Follow, &status);
+        const Read read = [fd](char *to, qsizetype room) -> qsizetype {
+            for (;;) {
+                const ssize_t n = ::read(fd, to, size_t(room));
+                if (n >= 0 || errno != EINTR)
+                    return n;
+            }
+        };
+        const Write write = [&companion](QByteArrayView bytes) { return companion.write(bytes); };
+        const Filtered result = companion.isGood()
+                                    ? filterUnits(read, write, lineCount, keep, readBlockSize)
+                                    : Filtered();
+        if (result.whole && result.droppedAny)
+            companion.commit();
+    }
+    ::close(fd);
+}
+
+// The folders the index lines of every other suite name, on the phone and on the card.
+QList<QByteArray> foldersOfOtherSuites(const QByteArray &midletNumber, const QByteArray &cardId)
+{
+    QStringList indexes{Registries::phoneIndex()};
+    if (JavaStorage::isSafeName(cardId))
+        indexes << Registries::cardIndex(QString::fromLatin1(cardId));
+    QList<QByteArray> folders;
+    for (const QString &index : std::as_const(indexes)) {
+        for (const QByteArray &line : Registries::readLines(index)) {
+            if (!Registries::indexLineBelongsTo(line, midletNumber))
+                folders << Registries::splitIndexLine(line).folder;
+        }
+    }
+    return folders;
 }
 } // namespace
 
-QByteArray indexWithout(const QByteArray &content, const QByteArray &midletNumber)
+QByteArray indexWithout(const QByteArray &content, const QByteArray &midletNumber,
+                        qsizetype blockSize)
 {
-    QByteArray kept;
-    kept.reserve(content.size());
-    for (const QByteArray &line : linesIn(content)) {
-        if (!Registries::indexLineBelongsTo(line, midletNumber))
-            kept += line;
-    }
-    return kept;
+    return filtered(content, 1, indexLineStays(midletNumber), blockSize);
 }
 
-QByteArray registryWithout(const QByteArray &content, const QByteArray &midletNumber)
+QByteArray registryWithout(const QByteArray &content, const QByteArray &midletNumber,
+                           qsizetype blockSize)
 {
-    const QList<QByteArray> lines = linesIn(content);
-    QByteArray kept;
-    kept.reserve(content.size());
-    qsizetype at = 0;
-    for (; at + Registries::recordLineCount <= lines.size(); at += Registries::recordLineCount) {
-        const Registries::Record record = lines.mid(at, Registries::recordLineCount);
-        if (!Registries::recordBelongsTo(record, midletNumber)) {
-            for (const QByteArray &line : record)
-                kept += line;
-        }
-    }
-    for (; at < lines.size(); ++at)
-        kept += lines.at(at);
-    return kept;
+    return filtered(content, Registries::recordLineCount, recordStays(midletNumber), blockSize);
 }
 
 void clearReg(const QByteArray &midletNumber, int where, const QByteArray &cardId)
 {
     if (where == Phone) {
-        rewrite(Registries::phoneIndex(), midletNumber, indexWithout);
-        rewrite(Registries::installedDB(), midletNumber, registryWithout);
+        rewrite(Registries::phoneIndex(), 1, indexLineStays(midletNumber));
+        rewrite(Registries::installedDB(), Registries::recordLineCount, recordStays(midletNumber));
     } else if (where == Card) {
         if (JavaStorage::isSafeName(cardId))
-            rewrite(Registries::cardIndex(QString::fromLatin1(cardId)), midletNumber, indexWithout);
-        rewrite(Registries::cardRegistry(), midletNumber, registryWithout);
+            rewrite(Registries::cardIndex(QString::fromLatin1(cardId)), 1,
+                    indexLineStays(midletNumber));
+        rewrite(Registries::cardRegistry(), Registries::recordLineCount, recordStays(midletNumber));
     }
+}
+
+void uninstall(const QByteArray &midletNumber, const QByteArray &folder, int where,
+               const QByteArray &cardId)
+{
+    if (where == Phone || where == Card)
+        JavaStorage::removeSuiteFolder(folder, where == Card, cardId,
+                                       foldersOfOtherSuites(midletNumber, cardId));
+    clearReg(midletNumber, where, cardId);
 }
 
 bool exportJar(const QByteArray &jarPath)
 {
     if (jarPath.isEmpty())
         return false;
-    QFile jar(handsetPath(QString::fromUtf8(jarPath)));
+    const QString jarFile = handsetPath(QString::fromUtf8(jarPath));
     const QString folder = handsetPath(HandsetFiles::javaExportFolder());
-    if (!QDir().mkpath(folder) || !jar.open(QIODevice::ReadOnly))
+    if (!QDir().mkpath(folder) || !liesInsideHandset(folder) ||
+        !liesInsideHandset(QFileInfo(jarFile).path()))
         return false;
-    const QString copy = folder + QFileInfo(jar.fileName()).fileName();
-    return FileReplace::replace(copy, jar.readAll(), true);
+    // The JAR's own name is never followed; a FIFO there cannot hold the open.
+    QFile jar;
+    const int fd = ::open(QFile::encodeName(jarFile).constData(),
+                          O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    struct stat status {
+    };
+    if (fd < 0 || ::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode) ||
+        !jar.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        return false;
+    }
+    const QByteArray content = jar.readAll();
+    if (jar.error() != QFileDevice::NoError)
+        return false;
+    const QString copy = folder + QFileInfo(jarFile).fileName();
+    return FileReplace::replace(copy, content, true, FileReplace::AtLink::Replace);
 }
 } // namespace SuiteRemoval

@@ -31,6 +31,7 @@ void deathDlg::system_exec()
 
     const ExecLog log;
     const bool succeeded = runToEnd(*command, log.fd());
+    log.nameHandsetPaths();
     hide();
     if (!succeeded && !log.handsetPath().isEmpty())
         AM_LauncherClient::openDocument(QString::fromUtf8(log.handsetPath()), QString(), true);

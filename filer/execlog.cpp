@@ -1,6 +1,7 @@
 #include "execlog.h"
 
 #include "entrypath.h"
+#include "handsetroot.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -10,7 +11,7 @@
 namespace
 {
 
-constexpr int OpenFlags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
+constexpr int OpenFlags = O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK;
 
 // An open log at host path, emptied; -1 unless what is there is a regular file of the user's
 // own (a pipe is refused without waiting for a reader).
@@ -78,4 +79,33 @@ ExecLog::~ExecLog()
 {
     if (logFd >= 0)
         ::close(logFd);
+}
+
+void ExecLog::nameHandsetPaths() const
+{
+    const QByteArray root = hostPath("/").chopped(1);
+    if (logFd < 0 || !isSimulatedHandset() || root.isEmpty() || root == "/")
+        return;
+    QByteArray written;
+    char buffer[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(logFd, buffer, sizeof buffer, at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        written.append(buffer, int(n));
+        at += n;
+    }
+    const QByteArray shown = QByteArray(written).replace(root + '/', "/");
+    if (shown == written || ::ftruncate(logFd, 0) != 0)
+        return;
+    for (qsizetype at = 0; at < shown.size();) {
+        const ssize_t n = ::pwrite(logFd, shown.constData() + at, size_t(shown.size() - at), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        at += n;
+    }
 }

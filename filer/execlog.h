@@ -21,6 +21,9 @@ public:
     int fd() const { return logFd; }
     // The handset path of the log written, the one to show on failure; empty with none.
     QByteArray handsetPath() const { return path; }
+    // Rewrites what the command wrote so that it names files by their handset paths: the
+    // commands are given the files' paths inside the simulated handset's root.
+    void nameHandsetPaths() const;
 
 private:
     int logFd = -1;

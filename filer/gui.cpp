@@ -125,6 +125,42 @@ void GUI::rewriteHeader(int folders, int files)
     infoArea->insertText(2, 1, QString::number(folders));
     infoArea->insertText(2, 2, QStringLiteral(" Files:"));
     infoArea->insertText(2, 3, QString::number(files));
+    infoArea->insertText(2, 4, pendingText());
+}
+
+// What waits to be pasted in a destination mode: the name marked, or how many are checked.
+QString GUI::pendingText() const
+{
+    const QString what =
+        check_num == 1 ? QStringLiteral("1 entry") : QStringLiteral("%1 entries").arg(check_num);
+    switch (listMode) {
+    case COPY_ONE:
+        return QStringLiteral("  Copy: ") + shownText(lastName(markedPath));
+    case MOVE_ONE:
+        return QStringLiteral("  Move: ") + shownText(lastName(markedPath));
+    case COPY_CHECKED:
+        return QStringLiteral("  Copy: ") + what;
+    case MOVE_CHECKED:
+        return QStringLiteral("  Move: ") + what;
+    default:
+        return QString();
+    }
+}
+
+// Lists the current folder again with the cursor on the entry named name; when the list has no
+// such row, on the row the cursor was on (the last one when the list got shorter).
+void GUI::relist(LISTMODE mode, const QByteArray &name)
+{
+    const int row = listBox->currentItem();
+    showDir(currentDir, mode);
+    for (int i = 0; !name.isNull() && i < listBox->count(); ++i) {
+        if (rowName(i) == name) {
+            listBox->setCurrentItem(i, false);
+            return;
+        }
+    }
+    if (row >= 0 && listBox->count() > 0)
+        listBox->setCurrentItem(qMin(row, listBox->count() - 1), false);
 }
 
 void GUI::setupOptMenu(LISTMODE mode)
@@ -229,7 +265,7 @@ void GUI::obj_selected(int row)
 
 void GUI::check_more()
 {
-    showDir(currentDir, CHECK_MORE);
+    relist(CHECK_MORE, getObjName());
 }
 
 void GUI::check_all()

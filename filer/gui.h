@@ -101,6 +101,8 @@ private:
     void createMain();
     void fillList(const QVector<FolderEntry> &entries, LISTMODE mode, int &folders, int &files);
     void rewriteHeader(int folders, int files);
+    QString pendingText() const;
+    void relist(LISTMODE mode, const QByteArray &name);
     QByteArray rowName(int row) const;
     QList<QByteArray> checkedNames() const;
 
@@ -108,7 +110,9 @@ private:
     void pasteMarked(bool moving);
     void markChecked(LISTMODE mode);
     void pasteChecked(bool moving);
-    void pasteEntry(const QByteArray &source, bool moving, const QString &waitText);
+    enum class Paste { Ran, Declined, InThisFolder, IntoItself };
+    Paste pasteEntry(const QByteArray &source, bool moving, const QString &waitText);
+    void showRefused(Paste outcome, const QList<QByteArray> &names);
     void clearMarks();
 
     bool refuseOutsideHandset(const QByteArray &path);

@@ -9,6 +9,9 @@
 #include "entrypath.h"
 #include "zlistbox.h"
 
+#include <QMap>
+#include <QStringList>
+
 #include <cstring>
 #include <sys/stat.h>
 
@@ -33,6 +36,19 @@ void run(const QString &text, const FileCommand &command)
     auto *runner = new deathDlg(QString(), text, command);
     runner->exec();
     delete runner;
+}
+
+// Names for a note: up to three, then how many more.
+QString namesForNote(const QList<QByteArray> &names)
+{
+    constexpr int Shown = 3;
+    QStringList shown;
+    for (const QByteArray &name : names.mid(0, Shown))
+        shown << shownText(name);
+    QString text = shown.join(QStringLiteral(", "));
+    if (names.size() > Shown)
+        text += QStringLiteral(" and %1 more").arg(names.size() - Shown);
+    return text;
 }
 
 // Whether folder is path itself or lies below it, judged on the resolved paths.
@@ -64,8 +80,12 @@ void GUI::clearMarks()
 
 void GUI::cancel()
 {
+    // Back on the entry marked when it is in this folder, otherwise where the cursor is.
+    const QByteArray marked = markedPath;
+    const QByteArray name =
+        !marked.isEmpty() && parentPath(marked) == currentDir ? lastName(marked) : getObjName();
     clearMarks();
-    showDir(currentDir, BROWSE);
+    relist(BROWSE, name);
 }
 
 // --- One entry
@@ -91,7 +111,7 @@ void GUI::markOne(LISTMODE mode)
     if (refuseOutsideHandset(path))
         return;
     markedPath = path;
-    showDir(currentDir, mode);
+    relist(mode, name);
 }
 
 void GUI::copy_to()
@@ -110,40 +130,49 @@ void GUI::pasteMarked(bool moving)
         return;
     const QString question = pasteQuestion(moving) + shownText(markedPath) +
                              QStringLiteral(" -> ") + shownText(currentDir) + QStringLiteral(" ?");
+    const QByteArray name = lastName(markedPath);
+    Paste outcome = Paste::Declined;
     if (askYesNo(copyTitle(moving), question))
-        pasteEntry(markedPath, moving, WaitText);
+        outcome = pasteEntry(markedPath, moving, WaitText);
+    showRefused(outcome, {name});
     markedPath.clear();
-    showDir(currentDir, BROWSE);
+    relist(BROWSE, outcome == Paste::Ran ? name : getObjName());
 }
 
 // Pastes source into currentDir. An entry already in this folder, or a folder put into itself
-// or below itself, runs nothing; an entry of the same name there is replaced only when the
-// user agrees.
-void GUI::pasteEntry(const QByteArray &source, bool moving, const QString &waitText)
+// or below itself, runs nothing (the caller tells the user); an entry of the same name there
+// is replaced only when the user agrees.
+GUI::Paste GUI::pasteEntry(const QByteArray &source, bool moving, const QString &waitText)
 {
     const QByteArray name = lastName(source);
     const QByteArray sourceFolder = realPath(hostPath(parentPath(source)));
     const QByteArray destination = realPath(hostPath(currentDir));
-    if (sourceFolder.isEmpty() || destination.isEmpty()) {
-        run(waitText, moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
-        return;
+    if (!sourceFolder.isEmpty() && !destination.isEmpty()) {
+        if (sourceFolder == destination)
+            return Paste::InThisFolder;
+        struct stat st;
+        const QByteArray resolvedSource = joinPath(sourceFolder, name);
+        if (::lstat(resolvedSource.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
+            isWithin(destination, resolvedSource))
+            return Paste::IntoItself;
+        if (entryExists(hostPath(joinPath(currentDir, name))) &&
+            !askYesNo(copyTitle(moving),
+                      QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
+            return Paste::Declined;
     }
-    if (sourceFolder == destination) {
-        showError(QStringLiteral("It is in this folder already  "));
-        return;
-    }
-    struct stat st;
-    const QByteArray resolvedSource = joinPath(sourceFolder, name);
-    if (::lstat(resolvedSource.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-        isWithin(destination, resolvedSource)) {
-        showError(QStringLiteral("A folder cannot go into itself  "));
-        return;
-    }
-    if (entryExists(hostPath(joinPath(currentDir, name))) &&
-        !askYesNo(copyTitle(moving),
-                  QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
-        return;
     run(waitText, moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
+    return Paste::Ran;
+}
+
+// One note for the entries a paste refused for the same reason.
+void GUI::showRefused(Paste outcome, const QList<QByteArray> &names)
+{
+    if (names.isEmpty())
+        return;
+    if (outcome == Paste::InThisFolder)
+        showError(namesForNote(names) + QStringLiteral(": in this folder already  "));
+    else if (outcome == Paste::IntoItself)
+        showError(namesForNote(names) + QStringLiteral(": a folder cannot go into itself  "));
 }
 
 // --- Checked entries
@@ -167,7 +196,7 @@ void GUI::markChecked(LISTMODE mode)
     }
     for (const QByteArray &name : names)
         checkedPaths[size_t(check_num++)] = joinPath(currentDir, name);
-    showDir(currentDir, mode);
+    relist(mode, getObjName());
 }
 
 void GUI::check_copyto()
@@ -182,16 +211,26 @@ void GUI::check_moveto()
 
 void GUI::pasteChecked(bool moving)
 {
+    QByteArray firstPasted = getObjName();
+    QMap<Paste, QList<QByteArray>> refused;
     if (askYesNo(copyTitle(moving), pasteQuestion(moving))) {
+        bool pasted = false;
         for (int i = 0; i < check_num; ++i) {
             const QByteArray &source = checkedPaths[size_t(i)];
             if (source.isNull() || refuseOutsideHandset(source))
                 continue;
-            pasteEntry(source, moving, QStringLiteral("Copying.....") + shownText(source));
+            const Paste outcome =
+                pasteEntry(source, moving, QStringLiteral("Copying.....") + shownText(source));
+            if (outcome == Paste::Ran && !pasted)
+                firstPasted = lastName(source);
+            pasted = pasted || outcome == Paste::Ran;
+            refused[outcome] << lastName(source);
         }
     }
+    showRefused(Paste::InThisFolder, refused.value(Paste::InThisFolder));
+    showRefused(Paste::IntoItself, refused.value(Paste::IntoItself));
     clearMarks();
-    showDir(currentDir, BROWSE);
+    relist(BROWSE, firstPasted);
 }
 
 // --- Deleting
@@ -208,7 +247,7 @@ void GUI::del()
                   QStringLiteral("            Delete") + shownText(path) + QStringLiteral("?")))
         return;
     run(WaitText, deleteCommand(path));
-    showDir(currentDir, BROWSE);
+    relist(BROWSE, QByteArray());
 }
 
 void GUI::check_del()
@@ -222,7 +261,7 @@ void GUI::check_del()
             run(QStringLiteral("Delete...   ") + shownText(path), deleteCommand(path));
         }
     }
-    showDir(currentDir, BROWSE);
+    relist(BROWSE, getObjName());
 }
 
 // --- Renaming and creating
@@ -240,6 +279,8 @@ void GUI::rename()
                          QStringLiteral("\nCurrent name: ") + shownText(name);
     if (!askLine(QStringLiteral("Rename   "), text, shownText(name), false, newName))
         return;
+    if (newName.toUtf8() == name)
+        return;
     if (!isValidFileName(newName)) {
         showError(QStringLiteral("Illegal characters!!!      "));
         return;
@@ -251,7 +292,7 @@ void GUI::rename()
         return;
     }
     run(WaitText, renameCommand(oldPath, newPath));
-    showDir(currentDir, listMode);
+    relist(listMode, newName.toUtf8());
 }
 
 void GUI::createDir()
@@ -267,7 +308,7 @@ void GUI::createDir()
     const QByteArray host = hostPath(joinPath(currentDir, name.toUtf8()));
     ::mkdir(host.constData(), 0777);
     if (entryKind(host) == EntryKind::Folder)
-        showDir(currentDir, listMode);
+        relist(listMode, name.toUtf8());
     else
         showError(QStringLiteral("Do not create a folder"));
 }

@@ -43,6 +43,8 @@ searchUI::searchUI(const QByteArray &startDir, const QString &pattern)
     scrollPanel = new ZScrollPanel(this, nullptr, 0, 62);
     setContentWidget(scrollPanel);
     listBox = new ZListBox(QStringLiteral("%M"), scrollPanel, 0, 40);
+    // Deep results differ at their end: the name.
+    listBox->setElideMode(Qt::ElideLeft);
     const QRect content = ZGlobal::getContentR(false);
     listBox->setGeometry(QRect(scrollPanel->mapFromGlobal(content.topLeft()), content.size()));
 

@@ -50,6 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray kept = SuiteRemoval::indexWithout(index, first);
     FUZZ_CHECK(kept.size() <= index.size());
     FUZZ_CHECK(SuiteRemoval::indexWithout(kept, first) == kept);
+    // Read in blocks of any size, lines across their ends, the same lines stay.
+    FUZZ_CHECK(SuiteRemoval::indexWithout(index, first, 7) == kept);
     if (first.size() == Registries::midletNumberLength)
         FUZZ_CHECK(!kept.startsWith(first) && !kept.contains('\n' + first));
 

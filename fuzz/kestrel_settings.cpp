@@ -1,6 +1,7 @@
-// The task manager's settings file: loading it, saving the settings and loading them again gives
-// the same settings (a carriage return inside a text is written as a blank, as ZConfig writes
-// every line break), and the favourites' group of the file stays as it was.
+// The task manager's settings file: every number loads within what the settings dialog offers;
+// loading it, saving the settings and loading them again gives the same settings (a carriage
+// return inside a text is written as a blank, as ZConfig writes every line break), and the
+// favourites' group of the file stays as it was.
 
 #include "fuzzroot.h"
 #include "zconfig.h"
@@ -30,6 +31,11 @@ Snapshot snapshotOf(const ZSettings &s)
              QString(s.lng).replace(QLatin1Char('\r'), QLatin1Char(' '))}};
 }
 
+bool within(int value, ZConfig::Range range)
+{
+    return value >= range.minimum && value <= range.maximum;
+}
+
 QStringList favouritesOf()
 {
     const ZConfig file(QLatin1String(ZSettings::configFile), false);
@@ -54,6 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     ZLanguage language;
     ZSettings settings(language, program);
     FUZZ_CHECK(settings.panelColor.isValid());
+    FUZZ_CHECK(within(settings.panelFontSize, ZSettings::panelFontRange));
+    FUZZ_CHECK(within(settings.listFontSize, ZSettings::listFontRange));
     const Snapshot loaded = snapshotOf(settings);
     const QStringList favourites = favouritesOf();
     FUZZ_CHECK(settings.saveSettings());

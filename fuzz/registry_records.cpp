@@ -34,6 +34,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }
     expected += split.tail.join();
     FUZZ_CHECK(kept == expected);
+    // Read in blocks of any size, records across their ends, the same records stay.
+    FUZZ_CHECK(SuiteRemoval::registryWithout(registry, number, 5) == kept);
 
     SuiteRemoval::clearReg(number, SuiteRemoval::Phone, {});
     FUZZ_CHECK(root.read(Registries::installedDB()) == kept);

@@ -228,7 +228,10 @@ void measureLaterPopUps(ZSettings &settings, ZLanguage &language)
     Samples times;
     {
         const QuietOutput quiet;
-        keeper.listenChannels();
+        QCopChannel *own = QCopChannel::claim(Channel::taskManager);
+        if (!own)
+            qFatal("another task manager holds its channel");
+        keeper.listenChannels(own);
         waitForChannels({Channel::taskManager}, true);
         for (int i = 0; i < rounds; ++i) {
             QEventLoop loop;

@@ -1,6 +1,7 @@
 #include "handsetroot.h"
 
 #include <QDir>
+#include <QFileInfo>
 
 static QString handsetRoot()
 {
@@ -32,6 +33,18 @@ QString handsetPathOf(const QString &file)
     if (!cleaned.startsWith(cleanRoot + QLatin1Char('/')))
         return QString();
     return cleaned.mid(cleanRoot.size());
+}
+
+bool liesInsideHandset(const QString &file)
+{
+    const QString resolved = QFileInfo(file).canonicalFilePath();
+    const QString root = handsetRoot();
+    if (resolved.isEmpty() || root.isEmpty())
+        return !resolved.isEmpty();
+    const QString resolvedRoot = QFileInfo(root).canonicalFilePath();
+    return !resolvedRoot.isEmpty() &&
+           (resolved == resolvedRoot || resolvedRoot == QLatin1String("/") ||
+            resolved.startsWith(resolvedRoot + QLatin1Char('/')));
 }
 
 bool isSimulatedHandset()

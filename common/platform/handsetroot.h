@@ -18,6 +18,11 @@ QString handsetPath(const QString &path);
 // cleaned path itself; a file outside EZX_ROOT has no handset path and gives an empty string.
 QString handsetPathOf(const QString &file);
 
+// True when a host file (a folder too), every link on its way resolved, lies in the handset tree;
+// false when it cannot be resolved. On a device, where the tree is the whole file system, every
+// file that resolves does.
+bool liesInsideHandset(const QString &file);
+
 // True inside the simulated handset (EZX_ROOT set): what must never act on the host (the power
 // menu's scripts, the services' clock keeper) checks this.
 bool isSimulatedHandset();

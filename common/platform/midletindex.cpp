@@ -37,7 +37,7 @@ IndexLine splitIndexLine(const QByteArray &line)
     return split;
 }
 
-bool indexLineBelongsTo(const QByteArray &line, const QByteArray &midletNumber)
+bool indexLineBelongsTo(QByteArrayView line, const QByteArray &midletNumber)
 {
     return midletNumber.size() == midletNumberLength && line.startsWith(midletNumber);
 }

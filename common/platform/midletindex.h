@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 // The lines of a MIDlet index (JAMInfo/index): one installed MIDlet suite per line, six fields
 // separated by "||".
@@ -24,7 +25,7 @@ IndexLine splitIndexLine(const QByteArray &line);
 
 // True when the line belongs to the MIDlet with this 5-character number: its first five
 // characters are the number.
-bool indexLineBelongsTo(const QByteArray &line, const QByteArray &midletNumber);
+bool indexLineBelongsTo(QByteArrayView line, const QByteArray &midletNumber);
 
 // True when a suite's folder lies on the memory card: its tenth character is "1", as for every
 // path under "/mmc/mmca1".

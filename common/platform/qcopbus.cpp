@@ -101,6 +101,10 @@ public:
     }
 
     void attach(QObject *receiver, const QCString &channel, QCopBus::Role role);
+    bool claim(const QCString &channel)
+    {
+        return available() && holdName(channel, QDBusConnectionInterface::DontQueueService);
+    }
     void detach(QObject *receiver, const QCString &channel, QCopBus::Role role);
 
 private Q_SLOTS:
@@ -129,7 +133,7 @@ private:
             registered.remove(channel);
     }
     int listeners(const QCString &channel) const;
-    bool holdName(const QCString &channel);
+    bool holdName(const QCString &channel, QDBusConnectionInterface::ServiceQueueOptions queue);
     void releaseName(const QCString &channel);
 
     QDBusConnection connection{QString()};
@@ -220,7 +224,8 @@ void Bus::attach(QObject *receiver, const QCString &channel, QCopBus::Role role)
         return;
     subscribe();
     // A listener that cannot hold the name hears nothing either, so it never half works.
-    if (role == QCopBus::Listener && listeners(channel) == 0 && !holdName(channel))
+    if (role == QCopBus::Listener && listeners(channel) == 0 &&
+        !holdName(channel, QDBusConnectionInterface::QueueService))
         return;
     receivers[channel].append({receiver, role});
 }
@@ -243,17 +248,23 @@ void Bus::detach(QObject *receiver, const QCString &channel, QCopBus::Role role)
         releaseName(channel);
 }
 
-bool Bus::holdName(const QCString &channel)
+// Queued, the name passes to this process when its owner lets it go; unqueued, only a name no
+// other process holds is taken.
+bool Bus::holdName(const QCString &channel, QDBusConnectionInterface::ServiceQueueOptions queue)
 {
     const QString name = QCopBus::busName(channel);
     const QDBusReply<QDBusConnectionInterface::RegisterServiceReply> reply =
-        connection.interface()->registerService(name, QDBusConnectionInterface::QueueService,
+        connection.interface()->registerService(name, queue,
                                                 QDBusConnectionInterface::DontAllowReplacement);
-    if (!reply.isValid() || reply.value() == QDBusConnectionInterface::ServiceNotRegistered) {
+    const bool taken =
+        reply.isValid() && reply.value() == QDBusConnectionInterface::ServiceNotRegistered;
+    if (!reply.isValid() || (taken && queue == QDBusConnectionInterface::QueueService)) {
         qWarning("qcop: cannot listen on \"%s\" (%s)", printable(channel).constData(),
                  qPrintable(reply.error().message()));
         return false;
     }
+    if (taken)
+        return false;
     mirror(channel, true);
     return true;
 }
@@ -330,6 +341,12 @@ bool isRegistered(const QCString &channel)
 {
     Bus *bus = Bus::instance();
     return bus && acceptsChannel(channel) && bus->isRegistered(channel);
+}
+
+bool claim(const QCString &channel)
+{
+    Bus *bus = Bus::instance();
+    return bus && acceptsChannel(channel) && bus->claim(channel);
 }
 
 QList<QCString> registeredChannels()

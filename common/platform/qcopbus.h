@@ -28,6 +28,9 @@ bool acceptsMessage(const QCString &msg);
 bool start();
 
 bool isRegistered(const QCString &channel);
+// Takes the channel's bus name unless another process holds it or waits for it; true when this
+// process holds it now. A listener attached afterwards keeps it.
+bool claim(const QCString &channel);
 QList<QCString> registeredChannels();
 bool send(const QCString &channel, const QCString &msg, const QByteArray &data);
 

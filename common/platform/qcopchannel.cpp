@@ -12,6 +12,13 @@ QCopChannel::~QCopChannel()
     QCopBus::detach(this, name, QCopBus::Listener);
 }
 
+QCopChannel *QCopChannel::claim(const QCString &channel, QObject *parent)
+{
+    if (!QCopBus::claim(channel))
+        return nullptr;
+    return new QCopChannel(channel, parent);
+}
+
 bool QCopChannel::isRegistered(const QCString &channel)
 {
     return QCopBus::isRegistered(channel);

@@ -21,6 +21,11 @@ public:
 
     QCString channel() const { return name; }
 
+    // Listens on the channel only when no other process does. Taking the channel's bus name is
+    // the test itself, so of processes claiming one channel at once exactly one gets it; the
+    // others (and every process without a bus) get null.
+    static QCopChannel *claim(const QCString &channel, QObject *parent = nullptr);
+
     // True while any process listens on the channel. Answered from a local mirror of the bus
     // names, so it costs no bus round trip.
     static bool isRegistered(const QCString &channel);

@@ -63,6 +63,16 @@ QList<Entry> readEntries(const QString &registryFile)
     return entries;
 }
 
+QUuid appUuid(const QString &appId)
+{
+    const QUuid id = QUuid::fromString(appId);
+    for (const QUuid::StringFormat form : {QUuid::WithBraces, QUuid::WithoutBraces}) {
+        if (!id.isNull() && appId.compare(id.toString(form), Qt::CaseInsensitive) == 0)
+            return id;
+    }
+    return QUuid();
+}
+
 bool isThemeIconName(const QString &iconValue)
 {
     return iconValue.contains(QLatin1String(".g")) || iconValue.contains(QLatin1String(".k"));

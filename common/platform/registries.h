@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QUuid>
 
 // The handset's application registries: where the handset keeps them, and their INI view.
 // Every path here is a handset path (see handsetPath); the folders are in handsetfiles.h.
@@ -44,6 +45,10 @@ struct Entry {
 
 // Every group of a registry file, in file order, through ZConfig. A missing file gives none.
 QList<Entry> readEntries(const QString &registryFile);
+
+// The UUID an AppID value names when it is exactly one, braced or bare, in either case; null
+// for any other value (a command line, a UUID with anything around it).
+QUuid appUuid(const QString &appId);
 
 // An icon value containing ".g" or ".k" names an icon of the handset's theme; any other value
 // is an image file.

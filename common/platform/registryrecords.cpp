@@ -10,7 +10,6 @@ namespace Registries
 {
 namespace
 {
-constexpr int midletLine = 10;
 constexpr int midletFrom = 10;
 constexpr int cardIdLine = 12;
 constexpr int cardIdFrom = 8;
@@ -60,14 +59,23 @@ Records splitRecords(const QList<QByteArray> &lines)
 
 QByteArray recordMidletNumber(const Record &record)
 {
-    if (record.size() < midletLine)
+    if (record.size() < midletLineOfRecord)
         return {};
-    return characters(record.at(midletLine - 1), midletFrom, midletNumberLength);
+    return characters(record.at(midletLineOfRecord - 1), midletFrom, midletNumberLength);
 }
 
 bool recordBelongsTo(const Record &record, const QByteArray &midletNumber)
 {
     return midletNumber.size() == midletNumberLength && recordMidletNumber(record) == midletNumber;
+}
+
+bool midletLineBelongsTo(QByteArrayView tenthLine, const QByteArray &midletNumber)
+{
+    if (tenthLine.endsWith('\n'))
+        tenthLine.chop(tenthLine.endsWith("\r\n") ? 2 : 1);
+    return midletNumber.size() == midletNumberLength &&
+           tenthLine.size() >= midletFrom - 1 + midletNumberLength &&
+           tenthLine.sliced(midletFrom - 1, midletNumberLength) == midletNumber;
 }
 
 QByteArray groupMidletNumber(const QList<QByteArray> &registryLines, const QString &group)

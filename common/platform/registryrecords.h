@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,10 @@ Records splitRecords(const QList<QByteArray> &lines);
 QByteArray recordMidletNumber(const Record &record);
 // True when the record belongs to the MIDlet with this 5-character number.
 bool recordBelongsTo(const Record &record, const QByteArray &midletNumber);
+// The same from the record's tenth line alone (with or without its line end).
+bool midletLineBelongsTo(QByteArrayView tenthLine, const QByteArray &midletNumber);
+// The line of a record that carries its MIDlet number, counted from 1.
+constexpr int midletLineOfRecord = 10;
 
 // The MIDlet number of a Java application's group: that of the record whose first line is the
 // group's header "[group]" (the first such header in the file). Empty when the header does not

@@ -1,14 +1,14 @@
 #include "zconfig.h"
 
+#include "filereplace.h"
 #include "handsetroot.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
+#include <QRegularExpression>
 
 #include <cerrno>
-#include <tuple>
 #include <utility>
 
 #include <fcntl.h>
@@ -230,14 +230,15 @@ QByteArray IniText::bytes() const
 namespace
 {
 
-// False when the file exists but cannot be read; an absent file reads as empty.
-bool readFile(const QString &file, QByteArray *data)
+// False when the file exists but cannot be read; an absent file reads as empty. status is
+// taken before the reading, so a change made during it shows as another file later.
+bool readFile(const QString &file, QByteArray *data, struct stat *status)
 {
     const QFileInfo info(file);
     if (!info.exists())
         return true;
     QFile f(file);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly))
+    if (!info.isFile() || !f.open(QIODevice::ReadOnly) || ::fstat(f.handle(), status) != 0)
         return false;
     *data = f.readAll();
     return f.error() == QFileDevice::NoError;
@@ -280,6 +281,7 @@ public:
         *data = f.readAll();
         return f.error() == QFileDevice::NoError;
     }
+    bool isOpen() const { return m_fd >= 0; }
     const struct stat &info() const { return m_info; }
 
     // Takes away the file made to be locked, while it is still empty: a flush that stored
@@ -326,25 +328,6 @@ private:
     };
 };
 
-// The companion takes the owner, group and permissions of the file it replaces, so saving
-// another user's file as root leaves it theirs. Other writers cannot give a file away; theirs
-// keeps the group where they may set it.
-bool takeOwnerAndMode(int fd, const struct stat &old)
-{
-    if (::fchown(fd, old.st_uid, old.st_gid) != 0)
-        std::ignore = ::fchown(fd, uid_t(-1), old.st_gid);
-    return ::fchmod(fd, old.st_mode & 07777) == 0;
-}
-
-// Replaces the file atomically with data: the old file stays whole when anything fails.
-bool replaceFile(const QString &file, const QByteArray &data, const struct stat &old)
-{
-    QSaveFile out(file);
-    // Flushed by hand: commit alone renames a file whose buffered write failed (disk full).
-    return out.open(QIODevice::WriteOnly) && takeOwnerAndMode(out.handle(), old) &&
-           out.write(data) == data.size() && out.flush() && out.commit();
-}
-
 } // namespace
 
 ZConfig::ZConfig(const QString &handsetFile, bool create)
@@ -360,8 +343,25 @@ ZConfig::ZConfig(const OwnFile &file, bool create)
         f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
     }
     QByteArray data;
-    if (readFile(m_file, &data))
+    struct stat status {
+    };
+    if (readFile(m_file, &data, &status)) {
         m_text = std::make_unique<IniText>(std::move(data));
+        if (status.st_ino != 0)
+            m_seen = seenOf(status);
+    }
+}
+
+bool ZConfig::Seen::operator==(const Seen &other) const
+{
+    return device == other.device && inode == other.inode && size == other.size &&
+           modifiedNs == other.modifiedNs;
+}
+
+ZConfig::Seen ZConfig::seenOf(const struct stat &status)
+{
+    return {quint64(status.st_dev), quint64(status.st_ino), qint64(status.st_size),
+            qint64(status.st_mtim.tv_sec) * 1000000000 + status.st_mtim.tv_nsec};
 }
 
 ZConfig::~ZConfig() = default;
@@ -397,6 +397,21 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
     return ok ? number : def;
 }
 
+int ZConfig::readNumEntry(const QString &group, const QString &key, int def, Range range) const
+{
+    const QString *value = m_text->value(group, key);
+    if (!value)
+        return def;
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!decimal.match(*value).hasMatch())
+        return def;
+    bool fits = false;
+    const qlonglong number = value->toLongLong(&fits, 10);
+    if (!fits)
+        return value->startsWith(QLatin1Char('-')) ? range.minimum : range.maximum;
+    return int(qBound(qlonglong(range.minimum), number, qlonglong(range.maximum)));
+}
+
 bool ZConfig::writeEntry(const QString &group, const QString &key, const QString &value)
 {
     if (!isGroupName(group) || !isKeyName(key))
@@ -404,7 +419,7 @@ bool ZConfig::writeEntry(const QString &group, const QString &key, const QString
     QString oneLine = value;
     oneLine.replace(QLatin1Char('\n'), QLatin1Char(' '))
         .replace(QLatin1Char('\r'), QLatin1Char(' '));
-    m_text->set(group, key, oneLine);
+    m_textChanged = m_text->set(group, key, oneLine) || m_textChanged;
     m_pending.append({group, key, oneLine});
     return true;
 }
@@ -434,18 +449,37 @@ bool ZConfig::flush()
     if (m_pending.isEmpty())
         return true;
     const LockedFile locked(m_file);
-    QByteArray data;
-    if (!locked.read(&data))
+    if (!locked.isOpen())
         return false;
-    auto onDisk = std::make_unique<IniText>(std::move(data));
-    bool changed = false;
-    for (const Write &w : std::as_const(m_pending))
-        changed = onDisk->set(w.group, w.key, w.value) || changed;
-    if (changed && !replaceFile(m_file, onDisk->bytes(), locked.info())) {
-        locked.removeIfMadeHere();
-        return false;
+    const Seen onDisk = seenOf(locked.info());
+    // Another program changed the file since: the writes go onto its content as it is now.
+    std::unique_ptr<IniText> fresh;
+    bool changed = m_textChanged;
+    if (!(onDisk == m_seen)) {
+        QByteArray data;
+        if (!locked.read(&data))
+            return false;
+        fresh = std::make_unique<IniText>(std::move(data));
+        changed = false;
+        for (const Write &w : std::as_const(m_pending))
+            changed = fresh->set(w.group, w.key, w.value) || changed;
     }
-    m_text = std::move(onDisk);
+    Seen written = onDisk;
+    if (changed) {
+        FileReplace::Companion out(m_file, FileReplace::AtLink::Follow, &locked.info());
+        struct stat status {
+        };
+        // Settings are small and saved often: the folder is left to the system to sync.
+        if (!out.write((fresh ? *fresh : *m_text).bytes()) || !out.commit(&status, false)) {
+            locked.removeIfMadeHere();
+            return false;
+        }
+        written = seenOf(status);
+    }
+    if (fresh)
+        m_text = std::move(fresh);
+    m_seen = written;
     m_pending.clear();
+    m_textChanged = false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <memory>
 
 class IniText;
+struct stat;
 
 // The handset's INI files: "[Group]" header lines, each followed by "Key = value" lines, UTF-8.
 //
@@ -15,6 +16,7 @@ class IniText;
 //   "LanguageType = ru" and "LanguageType=ru" both give "ru". Names are case-sensitive.
 // - A key present with an empty value reads as "" (not the default); a missing file, group or
 //   key gives the default. Integers are decimal; an empty or unreadable number gives the default.
+//   Read with a range, a number beyond either end (however large) reads as that end.
 // - Booleans read "1", "true", "yes", "on" as true and "0", "false", "no", "off" as false, in
 //   any case; anything else gives the default. They are written as "1" and "0", so a boolean
 //   also reads back as the number it stands for.
@@ -34,10 +36,11 @@ class IniText;
 //   writes nothing. Every name must be non-empty, without a blank at either end, without control
 //   characters but tab (line breaks among them), without a leading byte-order mark and valid
 //   UTF-16. A group name must not hold "]"; a key must not hold "=" nor begin with "#", ";" or "[".
-// - flush() stores the writes made since the last flush: it reads the file again, applies them
-//   in their order (so changes another program made meanwhile to other keys are kept) and
-//   replaces the file atomically (a companion file written, synced and renamed over it). It
-//   does not touch the file when that changes nothing. When it cannot write, the old file stays
+// - flush() stores the writes made since the last flush: when the file is no longer the one this
+//   object read or wrote last (another inode, size or modification time), it reads it again and
+//   applies them in their order (so changes another program made meanwhile to other keys are
+//   kept); then it replaces the file atomically with the text as one buffer (see FileReplace).
+//   It does not touch the file when that changes nothing. When it cannot write, the old file stays
 //   whole, the writes stay pending and flush returns false; a file that exists but cannot be
 //   read is never overwritten.
 // - Programs flushing one file at once lose nothing: each holds an advisory lock (flock) on the
@@ -59,6 +62,11 @@ public:
     struct OwnFile {
         QString path;
     };
+    // The numbers a setting allows, both ends included.
+    struct Range {
+        int minimum;
+        int maximum;
+    };
 
     ZConfig(const QString &handsetFile, bool create);
     ZConfig(const OwnFile &file, bool create);
@@ -70,6 +78,8 @@ public:
                       const QString &def = QString()) const;
     bool readBoolEntry(const QString &group, const QString &key, bool def = false) const;
     int readNumEntry(const QString &group, const QString &key, int def = 0) const;
+    // The number held to range; def (which should lie in it) when there is none.
+    int readNumEntry(const QString &group, const QString &key, int def, Range range) const;
 
     // False, writing nothing, when the group or key name is refused (see above).
     bool writeEntry(const QString &group, const QString &key, const QString &value);
@@ -88,7 +98,19 @@ private:
         QString group, key, value;
     };
 
+    // The file as this object last read or wrote it; no size when it has not.
+    struct Seen {
+        quint64 device = 0;
+        quint64 inode = 0;
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        bool operator==(const Seen &other) const;
+    };
+    static Seen seenOf(const struct stat &status);
+
     QString m_file;
     std::unique_ptr<IniText> m_text;
     QList<Write> m_pending;
+    Seen m_seen;
+    bool m_textChanged = false; // a pending write changed m_text
 };

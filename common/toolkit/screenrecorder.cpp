@@ -28,11 +28,13 @@ ScreenRecorder::ScreenRecorder(QApplication *app, const QString &dir, const QStr
     connect(screen, &ScreenWindows::painted, this, &ScreenRecorder::scheduleSave);
 }
 
-QString ScreenRecorder::screenName(const QWidget *window)
+namespace
 {
-    QString name = window->windowTitle().isEmpty() ? window->objectName() : window->windowTitle();
+// The Latin letters and digits of a text, lower case, runs of anything else one "-".
+QString latinWords(const QString &text)
+{
     QString out;
-    for (const QChar c : name.toLower()) {
+    for (const QChar c : text.toLower()) {
         const bool keep = c.isLetterOrNumber() && c.unicode() < 128;
         if (keep)
             out += c;
@@ -43,7 +45,20 @@ QString ScreenRecorder::screenName(const QWidget *window)
         out.remove(0, 1);
     while (out.endsWith(QLatin1Char('-')))
         out.chop(1);
-    return out.isEmpty() ? QStringLiteral("screen") : out;
+    return out;
+}
+} // namespace
+
+// A title in another script (Russian, Chinese) names nothing in a file name: the window's
+// object name or, failing that, its class does, the same in every language.
+QString ScreenRecorder::screenName(const QWidget *window)
+{
+    for (const QString &name : {window->windowTitle(), window->objectName()}) {
+        const QString words = latinWords(name);
+        if (!words.isEmpty())
+            return words;
+    }
+    return latinWords(QString::fromLatin1(window->metaObject()->className()));
 }
 
 void ScreenRecorder::scheduleSave()

@@ -23,7 +23,7 @@ public:
 
     ScreenRecorder(QApplication *app, const QString &dir, const QString &label);
 
-    // The file-name form of a screen name.
+    // The file-name form of a screen's name: its title, object name or class.
     static QString screenName(const QWidget *window);
 
 Q_SIGNALS:

@@ -75,6 +75,11 @@ QStringList ZLabel::linesFor(int width) const
     return wrappedLines(labelText, font(), width);
 }
 
+QStringList ZLabel::shownLines() const
+{
+    return linesFor(contentsRect().width());
+}
+
 int ZLabel::heightForWidth(int width) const
 {
     const QMargins m = contentsMargins();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QStringList>
 #include <QWidget>
 
 // A text on a form or panel. Long lines wrap at the label's width (inside a word when a word
@@ -18,6 +19,8 @@ public:
 
     QString text() const { return labelText; }
     void setText(const QString &text);
+    // The lines the label shows at its present width.
+    QStringList shownLines() const;
 
     Qt::Alignment alignment() const { return align; }
     void setAlignment(Qt::Alignment alignment);

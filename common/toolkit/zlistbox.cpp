@@ -320,6 +320,42 @@ QVector<int> ZListBox::cellWidths(const ZListLayout *layout, int rowWidth) const
     return widths;
 }
 
+void ZListBox::setElideMode(Qt::TextElideMode mode)
+{
+    elideMode = mode;
+    update();
+}
+
+// The width of a row: the list's, less the scroll bar when the rows do not all fit.
+int ZListBox::rowWidth() const
+{
+    return int(rows.size()) > visibleRows() ? ZLook::scrollTrack(rect()).left() - 1 : width();
+}
+
+// Text cells keep 3 pixels free on either side.
+QString ZListBox::cellText(const ZListBoxItem *row, int subItem, int cellWidth,
+                           const QFont &font) const
+{
+    return QFontMetrics(font).elidedText(row->getSubItemText(subItem), elideMode,
+                                         std::max(0, cellWidth - 6));
+}
+
+QString ZListBox::shownText(int index, int subItem) const
+{
+    const ZListBoxItem *row = item(index);
+    if (!row)
+        return QString();
+    const ZListLayout *layout = layoutOf(row);
+    if (subItem < 0 || subItem >= layout->cells.size() ||
+        layout->cells.at(subItem).kind != ZListLayout::Text)
+        return QString();
+    int textCell = 0;
+    for (int i = 0; i < subItem; ++i)
+        textCell += layout->cells.at(i).kind == ZListLayout::Text ? 1 : 0;
+    const QVector<int> widths = cellWidths(layout, rowWidth() - 2);
+    return cellText(row, subItem, widths.at(subItem), fontFor(textCell, index == current));
+}
+
 void ZListBox::paintRow(QPainter &p, const ZListBoxItem *row, const QRect &r, bool lit) const
 {
     const ZListLayout *layout = layoutOf(row);
@@ -349,7 +385,8 @@ void ZListBox::paintRow(QPainter &p, const ZListBoxItem *row, const QRect &r, bo
         case ZListLayout::Text:
             p.setFont(fontFor(textCell++, lit));
             p.setPen(lit ? ZLook::accentText() : ZLook::text());
-            ZLook::drawElidedText(p, cell.adjusted(3, 0, -3, 0), row->getSubItemText(i));
+            ZLook::drawElidedText(p, cell.adjusted(3, 0, -3, 0),
+                                  cellText(row, i, cell.width(), p.font()));
             break;
         }
     }
@@ -361,12 +398,11 @@ void ZListBox::paintEvent(QPaintEvent *)
     p.fillRect(rect(), Qt::white);
     const int h = rowHeight();
     const int n = int(rows.size());
-    const bool scrolls = n > visibleRows();
     const QRect track = ZLook::scrollTrack(rect());
-    const int rowWidth = scrolls ? track.left() - 1 : width();
+    const int widthOfRows = rowWidth();
     for (int i = top, y = 0; i < n && y < height(); ++i, y += h) {
-        const QRect r(0, y, rowWidth, h);
-        ZLook::drawSeparator(p, 4, rowWidth - 4, y + h - 1);
+        const QRect r(0, y, widthOfRows, h);
+        ZLook::drawSeparator(p, 4, widthOfRows - 4, y + h - 1);
         paintRow(p, rows.at(i), r.adjusted(0, 0, 0, -1), i == current);
     }
     ZLook::drawScrollThumb(p, track, top, visibleRows(), n);

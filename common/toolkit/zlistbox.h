@@ -48,6 +48,12 @@ public:
     // The checked rows, top to bottom.
     QList<ZListBoxItem *> getCheckedItems() const;
 
+    // Where a text too long for its cell is cut: at its end (the default) or, where the end
+    // tells rows apart (paths), at its start.
+    void setElideMode(Qt::TextElideMode mode);
+    // The text of a row's sub-item as the list shows it, cut to fit its cell.
+    QString shownText(int index, int subItem) const;
+
     void setItemFont(int region, bool highlighted, const QFont &font);
     QFont itemFont(int region, bool highlighted) const;
 
@@ -81,6 +87,8 @@ private:
     void noteIcons(const ZListItem *item);
     QVector<int> cellWidths(const ZListLayout *layout, int rowWidth) const;
     QFont fontFor(int textCell, bool lit) const;
+    int rowWidth() const;
+    QString cellText(const ZListBoxItem *row, int subItem, int cellWidth, const QFont &font) const;
     void paintRow(QPainter &p, const ZListBoxItem *row, const QRect &r, bool lit) const;
 
     QString layoutText;
@@ -89,6 +97,7 @@ private:
     int current = -1;
     int top = 0;
     int tallestIcon = 0;
+    Qt::TextElideMode elideMode = Qt::ElideRight;
     QFont fonts[3][2];
     bool fontSet[3][2] = {};
 };

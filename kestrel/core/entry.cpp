@@ -68,9 +68,9 @@ void WindowKeeper::deleteMainWindow()
     mainWindow = nullptr;
 }
 
-void WindowKeeper::listenChannels()
+void WindowKeeper::listenChannels(QCopChannel *own)
 {
-    auto *own = new QCopChannel(Channel::taskManager, this);
+    own->setParent(this);
     own->setObjectName(QStringLiteral("Kestrel"));
     connect(own, SIGNAL(received(QCString, QByteArray)), this,
             SLOT(siganalReceived(QCString, QByteArray)));
@@ -99,7 +99,10 @@ int runKestrel(int argc, char **argv)
 {
     auto *app = new ZApplication(argc, argv, ZApplication::GuiClient);
     const bool isDaemon = argc > 1 && std::strcmp(argv[1], "-daemon") == 0;
-    if (QCopChannel::isRegistered(Channel::taskManager)) {
+    // A resident start claims its channel before anything else: of two starting at the same
+    // instant only one gets it, and the other hands over as to a resident instance.
+    QCopChannel *own = isDaemon ? QCopChannel::claim(Channel::taskManager) : nullptr;
+    if (isDaemon ? !own : QCopChannel::isRegistered(Channel::taskManager)) {
         Channel::sendShow();
         delete app;
         return 0;
@@ -112,7 +115,7 @@ int runKestrel(int argc, char **argv)
     if (isDaemon) {
         debugTrace(QStringLiteral("isDaemon"));
         prepareFirstFrame(*settings);
-        keeper->listenChannels();
+        keeper->listenChannels(own);
         for (;;) {
             ZApplication::exec();
             keeper->deleteMainWindow();

@@ -20,8 +20,9 @@ public:
     // Shows the window again, or builds a new one when there is none.
     void showMainWindow();
     void deleteMainWindow();
-    // Listens on both channels (a resident instance only).
-    void listenChannels();
+    // Serves own, the claimed "KX/Kestrel/", and listens on the hard-key broadcast (a resident
+    // instance only).
+    void listenChannels(QCopChannel *own);
 
     Kestrel *mainWindow = nullptr;
 
@@ -34,5 +35,5 @@ private:
 };
 
 // The whole run: "-daemon" as the first argument makes it resident; a start while a resident
-// instance runs only asks that one to show itself.
+// instance runs (or claims the channel first) only asks that one to show itself.
 int runKestrel(int argc, char **argv);

@@ -16,10 +16,9 @@ const QString task = QStringLiteral("Task");
 const QString font = QStringLiteral("Font");
 const QString key = QStringLiteral("Key");
 
-// A component outside 0 to 255 would make the colour invalid, so it is held at the nearest end.
 int colourComponent(const ZConfig &file, const QString &name)
 {
-    return qBound(0, file.readNumEntry(font, name, 0), 255);
+    return file.readNumEntry(font, name, 0, ZSettings::colourRange);
 }
 
 QString folderOf(const QString &programPath)
@@ -51,8 +50,8 @@ void ZSettings::loadSettings()
     showNativIcon = file.readBoolEntry(task, QStringLiteral("ShowNativIcon"), true);
     showAppNoWindow = file.readBoolEntry(task, QStringLiteral("ShowAppNoWindow"), false);
     showIconOnRunApp = file.readBoolEntry(task, QStringLiteral("ShowIconOnRunApp"), true);
-    panelFontSize = file.readNumEntry(font, QStringLiteral("PanelFontSize"), 14);
-    listFontSize = file.readNumEntry(font, QStringLiteral("ListFontSize"), 16);
+    panelFontSize = file.readNumEntry(font, QStringLiteral("PanelFontSize"), 14, panelFontRange);
+    listFontSize = file.readNumEntry(font, QStringLiteral("ListFontSize"), 16, listFontRange);
     showInfoByGreen = file.readBoolEntry(key, QStringLiteral("ShowInfoByGreen"), true);
     killByC = file.readBoolEntry(key, QStringLiteral("KillByC"), false);
     timeInCaption = file.readBoolEntry(general, QStringLiteral("TimeInCaption"), false);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "zconfig.h"
+
 #include <QColor>
 #include <QMap>
 #include <QObject>
@@ -29,6 +31,10 @@ public:
     static constexpr char configFile[] = "/ezxlocal/download/appwrite/setup/kx_kestrel.cfg";
     static constexpr char defaultFiltrProcList[] =
         "!am!phone!messaging!brwdaemon!misc1!windowsserver!Kestrel!vr!addrbk!br!";
+    // What the settings dialog offers; a number of the file beyond either end loads as that end.
+    static constexpr ZConfig::Range listFontRange{6, 25};
+    static constexpr ZConfig::Range panelFontRange{6, 30};
+    static constexpr ZConfig::Range colourRange{0, 255};
 
     // programPath is the program's first command-line word; the settings are loaded at once
     // and, through language, the language file they name.

@@ -79,10 +79,13 @@ ZAddAppDlg::ZAddAppDlg(const ZSettings &settings, const ZLanguage &language)
 void ZAddAppDlg::addRegistry(const QString &registryFile)
 {
     for (const Registries::Entry &entry : Registries::readEntries(registryFile)) {
-        if (entry.appId.isEmpty() || entry.name.isEmpty())
+        // Only a UUID becomes a favourite's identifier: any other text would be run as a
+        // command line when the favourite is chosen.
+        const QUuid appId = Registries::appUuid(entry.appId);
+        if (appId.isNull() || entry.name.isEmpty())
             continue;
         const int number = int(appMap.size());
-        const AppEntry app{entry.appId, entry.name, resolvedIcon(entry)};
+        const AppEntry app{appId.toString(QUuid::WithBraces), entry.name, resolvedIcon(entry)};
         appMap.insert(number, app);
         addAppItem(app.name, app.icon, number);
     }

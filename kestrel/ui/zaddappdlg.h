@@ -18,7 +18,7 @@ public:
 
     // A registry application as a favourite keeps it.
     struct AppEntry {
-        QString run;  // its AppID
+        QString run;  // its AppID, in the braced form of a UUID
         QString name; // its Name
         QString icon; // theme icon name or image file
     };

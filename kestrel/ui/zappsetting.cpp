@@ -126,22 +126,22 @@ void ZAppSetting::reject()
 
 void ZAppSetting::changeFont()
 {
-    if (pickFontSize(6, 25, &listFontSize))
+    if (pickFontSize(ZSettings::listFontRange, &listFontSize))
         listFontButton->setText(QString::number(listFontSize));
 }
 
 void ZAppSetting::changePanelFont()
 {
-    if (pickFontSize(6, 30, &panelFontSize))
+    if (pickFontSize(ZSettings::panelFontRange, &panelFontSize))
         panelFontButton->setText(QString::number(panelFontSize));
 }
 
-bool ZAppSetting::pickFontSize(int minimum, int maximum, int *size)
+bool ZAppSetting::pickFontSize(ZConfig::Range range, int *size)
 {
     auto *picker = new ZNumPickerDlg(2, this, nullptr, 0);
     ZNumModule *module = picker->getNumModule();
-    module->setMaxValue(maximum);
-    module->setMinValue(minimum);
+    module->setMaxValue(range.maximum);
+    module->setMinValue(range.minimum);
     module->setValue(*size);
     const bool picked = picker->exec() == 1;
     if (picked)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mybasedlg.h"
+#include "zconfig.h"
 
 class ZCheckBox;
 class ZColorControl;
@@ -27,8 +28,8 @@ public Q_SLOTS:
 private:
     ZCheckBox *checkBox(const QString &text, bool checked);
     ZPressButton *fontButton(const QString &title, int size, const char *slot);
-    // Picks a size from minimum to maximum; false when the picker was cancelled.
-    bool pickFontSize(int minimum, int maximum, int *size);
+    // Picks a size within range; false when the picker was cancelled.
+    bool pickFontSize(ZConfig::Range range, int *size);
     void addRows();
 
     ZSettings &settings;

@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 #include <QUuid>
 
+#include <memory>
 #include <optional>
 
 namespace
@@ -184,6 +185,29 @@ private Q_SLOTS:
 
         other.process.kill();
         QVERIFY(other.process.waitForFinished());
+        QTRY_VERIFY(!QCopChannel::isRegistered(channel));
+    }
+
+    // A claim takes a channel only while no other process holds it, and the claimed channel
+    // hears as any listener does until it is let go.
+    void claimTakesOnlyAFreeChannel()
+    {
+        const QCString channel = "test/claimed";
+        {
+            QcopChild other({"listen", "test/claimed"});
+            QTRY_VERIFY(QCopChannel::isRegistered(channel));
+            QCOMPARE(QCopChannel::claim(channel, this), nullptr);
+            QVERIFY(registeredElsewhere(channel));
+            other.process.kill();
+            QVERIFY(other.process.waitForFinished());
+        }
+        QTRY_VERIFY(!QCopChannel::isRegistered(channel));
+        std::unique_ptr<QCopChannel> mine(QCopChannel::claim(channel));
+        QVERIFY(mine);
+        QSignalSpy spy(mine.get(), SIGNAL(received(QCString, QByteArray)));
+        QCOMPARE(runQcop({"send", "test/claimed", "hi()"}).exitCode, 0);
+        QTRY_COMPARE(spy.count(), 1);
+        mine.reset();
         QTRY_VERIFY(!QCopChannel::isRegistered(channel));
     }
 

@@ -13,6 +13,7 @@
 #include <QUuid>
 
 #include <csignal>
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -189,6 +190,36 @@ private Q_SLOTS:
         QFETCH(int, expected);
         const ZConfig config(fixture("[G]\n" + line + "\n"), false);
         QCOMPARE(config.readNumEntry("G", "K", 77), expected);
+    }
+
+    // Read with a range of 6 to 30, numbers of any size are held at its ends; what is no
+    // decimal number gives the default.
+    void readNumEntryHeldToItsRange_data()
+    {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("inside") << QByteArray("12") << 12;
+        QTest::newRow("both ends") << QByteArray("+30") << 30;
+        QTest::newRow("a billion") << QByteArray("1000000000") << 30;
+        QTest::newRow("beyond int") << QByteArray("99999999999") << 30;
+        QTest::newRow("beyond 64 bits") << QByteArray("123456789012345678901234567890") << 30;
+        QTest::newRow("zero") << QByteArray("0") << 6;
+        QTest::newRow("negative") << QByteArray("-5") << 6;
+        QTest::newRow("most negative int") << QByteArray("-2147483648") << 6;
+        QTest::newRow("below 64 bits") << QByteArray("-123456789012345678901234567890") << 6;
+        QTest::newRow("word") << QByteArray("huge") << 14;
+        QTest::newRow("hexadecimal") << QByteArray("0x10") << 14;
+        QTest::newRow("exponent") << QByteArray("1e9") << 14;
+        QTest::newRow("trailing text") << QByteArray("20pt") << 14;
+        QTest::newRow("sign alone") << QByteArray("-") << 14;
+        QTest::newRow("empty") << QByteArray("") << 14;
+    }
+    void readNumEntryHeldToItsRange()
+    {
+        QFETCH(QByteArray, value);
+        QFETCH(int, expected);
+        const ZConfig config(fixture("[G]\nK = " + value + "\n"), false);
+        QCOMPARE(config.readNumEntry("G", "K", 14, {6, 30}), expected);
     }
 
     void groupList_data()
@@ -417,6 +448,29 @@ private Q_SLOTS:
         QVERIFY(settings.flush());
         QCOMPARE(m_tree.read(m_path), "[App]\nname0 = a\nname1 = b\n\n[Font]\nListFontSize = 16\n");
         QCOMPARE(settings.readEntry("App", "name1"), "b");
+    }
+
+    // Another program rewrote the file in place (same inode) after this object read it: the
+    // flush reads it again and keeps that change, whether its size or only its time tells.
+    void flushKeepsInPlaceChangesOfOtherPrograms_data()
+    {
+        QTest::addColumn<QByteArray>("changed");
+        QTest::newRow("another size") << QByteArray("[App]\nname0 = abc\n");
+        QTest::newRow("the same size, another time") << QByteArray("[App]\nname0 = b\n");
+    }
+    void flushKeepsInPlaceChangesOfOtherPrograms()
+    {
+        QFETCH(QByteArray, changed);
+        fixture("[App]\nname0 = a\n");
+        const ino_t before = inode(m_file);
+        ZConfig settings(m_path, false);
+        writeFile(m_file, changed);
+        const struct timespec later[2] = {{0, UTIME_OMIT}, {fileStatus(m_file).st_mtime + 5, 0}};
+        QCOMPARE(::utimensat(AT_FDCWD, QFile::encodeName(m_file).constData(), later, 0), 0);
+        QCOMPARE(inode(m_file), before);
+        settings.writeEntry("Font", "ListFontSize", 16);
+        QVERIFY(settings.flush());
+        QCOMPARE(m_tree.read(m_path), changed + "\n[Font]\nListFontSize = 16\n");
     }
 
     // file: a file of the program's own (given as is) or a handset path.

@@ -6,15 +6,21 @@
 #include "fulldisk.h"
 #include "handsettest.h"
 #include "javastorage.h"
+#include "midletindex.h"
 #include "registryrecords.h"
 #include "suiteremoval.h"
 
-#include <QFileInfo>
+#include "zconfig.h"
 
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace CorvidFixture;
 
@@ -53,6 +59,86 @@ QList<FullDisk::Snapshot> snapshots(const FullDisks &disks)
     for (const auto &disk : disks)
         all << disk->snapshot();
     return all;
+}
+
+// What a card or another program may have left at the name a rewrite once used for its
+// companion (the file's name and ".tmp").
+enum class Planted { LinkOutside, File, Fifo, Folder };
+
+void plant(Planted kind, const QString &at, const QString &outsideFile)
+{
+    const QByteArray name = QFile::encodeName(at);
+    switch (kind) {
+    case Planted::LinkOutside:
+        QVERIFY(QFile::link(outsideFile, at));
+        break;
+    case Planted::File: {
+        QFile file(at);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::NewOnly) && file.write("planted") == 7);
+        break;
+    }
+    case Planted::Fifo:
+        QCOMPARE(::mkfifo(name.constData(), 0600), 0);
+        break;
+    case Planted::Folder:
+        QVERIFY(QDir().mkdir(at));
+        break;
+    }
+}
+
+// The planted entry is still there as it was.
+bool isStillPlanted(Planted kind, const QString &at, const QString &outsideFile)
+{
+    struct stat st {
+    };
+    if (::lstat(QFile::encodeName(at).constData(), &st) != 0)
+        return false;
+    switch (kind) {
+    case Planted::LinkOutside:
+        return S_ISLNK(st.st_mode) && QFileInfo(at).symLinkTarget() == outsideFile;
+    case Planted::File:
+        return S_ISREG(st.st_mode) && st.st_size == 7;
+    case Planted::Fifo:
+        return S_ISFIFO(st.st_mode);
+    case Planted::Folder:
+        return S_ISDIR(st.st_mode);
+    }
+    return false;
+}
+
+// One rewrite of a handset file as a program makes it, with the file's content before and after.
+struct Rewrite {
+    QString file;
+    QByteArray before;
+    QByteArray after;
+    std::function<void()> run;
+};
+
+QList<Rewrite> everyRewrite()
+{
+    const QByteArray kept = indexLine("00001", "Keep", "/x");
+    const QByteArray index = kept + indexLine("00002", "Gone", "/y");
+    const QByteArray records = record("keep", "00001") + record("gone", "00002");
+    const QByteArray cardHead = cardRegistryWith(cardId) + QByteArray("pad\n").repeated(11);
+    const auto clear = [](int where) {
+        return [where] { SuiteRemoval::clearReg("00002", where, cardId); };
+    };
+    const QString settings = "/ezxlocal/download/appwrite/setup/kx_kestrel.cfg";
+    return {{settings, "[Font]\nListFontSize = 12\n", "[Font]\nListFontSize = 16\n",
+             [settings] {
+                 ZConfig file(settings, false);
+                 file.writeEntry("Font", "ListFontSize", 16);
+                 QVERIFY(file.flush());
+             }},
+            {phoneIndex, index, kept, clear(SuiteRemoval::Phone)},
+            {installedDB, records, record("keep", "00001"), clear(SuiteRemoval::Phone)},
+            {cardIndex, index, kept, clear(SuiteRemoval::Card)},
+            {cardRegistry, cardHead + records, cardHead + record("keep", "00001"),
+             clear(SuiteRemoval::Card)},
+            {"/mmc/movinand1/Programs/J/Chess.jar", "PK older copy", "PK chess", [] {
+                 QVERIFY(
+                     SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"));
+             }}};
 }
 } // namespace
 
@@ -188,6 +274,110 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(stop > 6, "the rewrite has a write, a flush and a rename per file");
+    }
+
+    // Links: whatever lies at a rewrite's old companion name is left alone, never written
+    // through or renamed over the file, and the rewrite goes through as if it were not there.
+    void aRewriteIgnoresWhatLiesAtItsCompanionsName_data()
+    {
+        QTest::addColumn<int>("rewrite");
+        QTest::addColumn<int>("planted");
+        const QList<Rewrite> rewrites = everyRewrite();
+        const QStringList kinds{"a link to a file outside", "a file", "a FIFO", "a folder"};
+        for (int r = 0; r < rewrites.size(); ++r) {
+            for (int kind = 0; kind < kinds.size(); ++kind)
+                QTest::addRow("%s, %s", qPrintable(QFileInfo(rewrites[r].file).fileName()),
+                              qPrintable(kinds[kind]))
+                    << r << kind;
+        }
+    }
+    void aRewriteIgnoresWhatLiesAtItsCompanionsName()
+    {
+        QFETCH(int, rewrite);
+        QFETCH(int, planted);
+        const Rewrite work = everyRewrite().at(rewrite);
+        const auto kind = Planted(planted);
+        QTemporaryDir outside;
+        const QString outsideFile = outside.filePath("precious");
+        QVERIFY(QFile(outsideFile).open(QIODevice::WriteOnly));
+        FixtureTree tree({{work.file, work.before},
+                          {"/mmc/mmca1/.system/java_310150123456789/Chess.jar", "PK chess"}});
+        const QString companion = tree.file(work.file) + ".tmp";
+        plant(kind, companion, outsideFile);
+
+        work.run();
+
+        QCOMPARE(tree.read(work.file), work.after);
+        QVERIFY(!QFileInfo(tree.file(work.file)).isSymLink());
+        QVERIFY(isStillPlanted(kind, companion, outsideFile));
+        QCOMPARE(QFileInfo(outsideFile).size(), 0);
+        const QString name = QFileInfo(work.file).fileName();
+        QCOMPARE(
+            QDir(QFileInfo(tree.file(work.file)).path())
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                           QDir::Name),
+            (QStringList{name, name + ".tmp"}));
+    }
+
+    // Links: an export reads no JAR through a link and writes no copy through one; neither
+    // end may lie outside the handset.
+    void anExportFollowsNoLinks_data()
+    {
+        QTest::addColumn<QString>("linkAt");
+        QTest::addColumn<QString>("linkTo");
+        QTest::addColumn<bool>("exported");
+        const QString jar = "/mmc/mmca1/.system/java_310150123456789/Chess.jar";
+        const QString copy = "/mmc/movinand1/Programs/J/Chess.jar";
+        QTest::newRow("a JAR that is a link outside") << jar << "outside:precious.jar" << false;
+        QTest::newRow("a JAR that is a link inside the handset")
+            << jar << "handset:/mmc/movinand1/.system/java/Snake.jar" << false;
+        QTest::newRow("a card storage that is a link outside")
+            << "/mmc/mmca1/.system/java_310150123456789"
+            << "outside:" << false;
+        QTest::newRow("an export folder that is a link outside") << "/mmc/movinand1/Programs/J"
+                                                                 << "outside:" << false;
+        QTest::newRow("a copy that is a link to a file outside")
+            << copy << "outside:precious.jar" << true;
+        QTest::newRow("a copy that is a link to a file of the handset")
+            << copy << "handset:/mmc/movinand1/.system/java/Snake.jar" << true;
+    }
+    void anExportFollowsNoLinks()
+    {
+        QFETCH(QString, linkAt);
+        QFETCH(QString, linkTo);
+        QFETCH(bool, exported);
+        QTemporaryDir outside;
+        const QByteArray precious = "PK outside, untouched";
+        QFile outsideJar(outside.filePath("precious.jar"));
+        QVERIFY(outsideJar.open(QIODevice::WriteOnly) && outsideJar.write(precious) > 0);
+        outsideJar.close();
+        QVERIFY(QFile::copy(outsideJar.fileName(), outside.filePath("Chess.jar")));
+        FixtureTree tree({{"/mmc/movinand1/.system/java/Snake.jar", "PK snake"},
+                          {"/mmc/mmca1/.system/java_310150123456789/Chess.jar", "PK chess"},
+                          {"/mmc/movinand1/Programs/J/", {}}});
+        QVERIFY(QFile::remove(tree.file(linkAt)) || QDir(tree.file(linkAt)).removeRecursively());
+        const QString target = linkTo.startsWith("outside:") ? outside.filePath(linkTo.mid(8))
+                                                             : tree.file(linkTo.mid(8));
+        QVERIFY(QFile::link(QDir::cleanPath(target), tree.file(linkAt)));
+
+        QCOMPARE(SuiteRemoval::exportJar("/mmc/mmca1/.system/java_310150123456789//Chess.jar"),
+                 exported);
+
+        const QString copy = tree.file("/mmc/movinand1/Programs/J/Chess.jar");
+        if (exported) {
+            QVERIFY(!QFileInfo(copy).isSymLink());
+            QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"), QByteArray("PK chess"));
+        } else if (!linkAt.endsWith("/J")) {
+            QVERIFY(!QFileInfo::exists(copy));
+        }
+        QCOMPARE(tree.read("/mmc/movinand1/.system/java/Snake.jar"), QByteArray("PK snake"));
+        QStringList outsideFiles{"Chess.jar", "precious.jar"};
+        QCOMPARE(QDir(outside.path()).entryList(QDir::Files | QDir::Hidden), outsideFiles);
+        for (const QString &file : outsideFiles) {
+            QFile f(outside.filePath(file));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), precious);
+        }
     }
 
     void readsTheCardCatalogueOnlyFromASafeCardId_data()
@@ -347,7 +537,7 @@ private Q_SLOTS:
                             tree.file("/ezxlocal/download/mystuff/.system/java")));
         QDir::setCurrent(tree.file(phoneStorage));
 
-        JavaStorage::removeSuiteFolder(folder, cardId);
+        JavaStorage::removeSuiteFolder(folder, Registries::isCardFolder(folder), cardId, {});
 
         const QString suite =
             folder.contains("00101") ? QString(cardSuiteFile) : QString(phoneSuiteFile);
@@ -363,6 +553,82 @@ private Q_SLOTS:
         for (const QString &survivor : survivors)
             QVERIFY2(QFileInfo::exists(tree.file(survivor)), qPrintable(survivor));
         QDir::setCurrent(QDir::tempPath());
+    }
+
+    // Folders: a suite's folder goes only when it is that suite's own in the storage area of its
+    // index; the index line and record go in every case, and every other suite keeps its files.
+    void anUninstallDeletesOnlyTheSuitesOwnFolder_data()
+    {
+        QTest::addColumn<int>("where");
+        QTest::addColumn<QByteArray>("folder");
+        QTest::addColumn<bool>("deleted");
+        const QByteArray phone = "/mmc/movinand1/.system/java/DownloadApps";
+        const QByteArray card = "/mmc/mmca1/.system/java_310150123456789/DownloadApps";
+        const int onCard = SuiteRemoval::Card;
+        const int onPhone = SuiteRemoval::Phone;
+        QTest::newRow("a card suite's own folder") << onCard << card + "/MIDlet00666" << true;
+        QTest::newRow("a phone suite's own folder") << onPhone << phone + "/MIDlet00666" << true;
+        QTest::newRow("a card line naming the phone's shared folder") << onCard << phone << false;
+        QTest::newRow("a card line naming a phone suite's folder")
+            << onCard << phone + "/MIDlet00001" << false;
+        QTest::newRow("a card line naming a folder in phone storage")
+            << onCard << phone + "/MIDlet00666" << false;
+        QTest::newRow("a phone line naming a folder on the card")
+            << onPhone << card + "/MIDlet00666" << false;
+        QTest::newRow("a card line naming the card's shared folder") << onCard << card << false;
+        QTest::newRow("a card line naming the card's Java folder")
+            << onCard << QByteArray("/mmc/mmca1/.system/java") << false;
+        QTest::newRow("a folder another line names") << onCard << card + "/MIDlet00101" << false;
+        QTest::newRow("a folder another line names through the other path")
+            << onPhone
+            << QByteArray("/ezxlocal/download/mystuff/.system/java/DownloadApps/"
+                          "MIDlet00002")
+            << false;
+        QTest::newRow("a folder inside another suite's folder")
+            << onPhone << phone + "/MIDlet00001/Files" << false;
+        QTest::newRow("the phone's shared folder") << onPhone << phone << false;
+    }
+    void anUninstallDeletesOnlyTheSuitesOwnFolder()
+    {
+        QFETCH(int, where);
+        QFETCH(QByteArray, folder);
+        QFETCH(bool, deleted);
+        const QString phone = "/mmc/movinand1/.system/java/DownloadApps/MIDlet0000";
+        const QString card = "/mmc/mmca1/.system/java_310150123456789/DownloadApps/MIDlet0010";
+        const QByteArray phoneLines = indexLine("00001", "A", (phone + "1").toUtf8()) +
+                                      indexLine("00002", "B", (phone + "2").toUtf8());
+        const QByteArray cardLines = indexLine("00101", "C", (card + "1").toUtf8()) +
+                                     indexLine("00102", "D", (card + "2").toUtf8());
+        const QByteArray phoneRecords = record("a", "00001") + record("b", "00002");
+        const QByteArray cardRecords = cardRegistryWith(cardId) + QByteArray("pad\n").repeated(11) +
+                                       record("c", "00101") + record("d", "00102");
+        const QByteArray evilLine = indexLine("00666", "Evil", folder);
+        const QByteArray evilRecord = record("evil", "00666");
+        const bool onCard = where == SuiteRemoval::Card;
+        FixtureTree tree({{phoneIndex, onCard ? phoneLines : phoneLines + evilLine},
+                          {installedDB, onCard ? phoneRecords : phoneRecords + evilRecord},
+                          {cardIndex, onCard ? cardLines + evilLine : cardLines},
+                          {cardRegistry, onCard ? cardRecords + evilRecord : cardRecords},
+                          {"/ezxlocal/download/mystuff/.system/", {}}});
+        QVERIFY(QFile::link("../../../../mmc/movinand1/.system/java",
+                            tree.file("/ezxlocal/download/mystuff/.system/java")));
+        QStringList others;
+        for (const QString &suite : {phone + "1", phone + "2", card + "1", card + "2"}) {
+            others << suite + "/Files/MIDlet-1.png";
+            tree.write(others.last(), "png");
+        }
+        tree.write(QString::fromUtf8(folder) + "/Files/evil.png", "evil");
+
+        SuiteRemoval::uninstall("00666", folder, where, cardId);
+
+        QCOMPARE(QFileInfo::exists(tree.file(QString::fromUtf8(folder) + "/Files/evil.png")),
+                 !deleted);
+        for (const QString &other : std::as_const(others))
+            QVERIFY2(QFileInfo::exists(tree.file(other)), qPrintable(other));
+        QCOMPARE(tree.read(phoneIndex), phoneLines);
+        QCOMPARE(tree.read(installedDB), phoneRecords);
+        QCOMPARE(tree.read(cardIndex), cardLines);
+        QCOMPARE(tree.read(cardRegistry), cardRecords);
     }
 
     void exportsTheJarWholeAndReplacesAnOlderCopy()
@@ -472,12 +738,16 @@ private Q_SLOTS:
         QTest::newRow("a missing JAR") << QByteArray("/mmc/movinand1/.system/java/Gone.jar");
         QTest::newRow("no JAR path") << QByteArray();
         QTest::newRow("a folder for a JAR") << QByteArray("/mmc/movinand1/.system/java/Dir.jar");
+        QTest::newRow("a FIFO for a JAR") << QByteArray("/mmc/movinand1/.system/java/Pipe.jar");
     }
     void aFailedExportLeavesNoCutCopy()
     {
         QFETCH(QByteArray, jarPath);
         FixtureTree tree({{"/mmc/movinand1/.system/java/Dir.jar/", {}},
                           {"/mmc/movinand1/Programs/J/Other.jar", "kept"}});
+        QCOMPARE(
+            ::mkfifo(QFile::encodeName(tree.file("/mmc/movinand1/.system/java/Pipe.jar")), 0600),
+            0);
         QVERIFY(!SuiteRemoval::exportJar(jarPath));
         QCOMPARE(QDir(tree.file("/mmc/movinand1/Programs/J")).entryList(QDir::Files),
                  QStringList{"Other.jar"});

@@ -132,7 +132,10 @@ private Q_SLOTS:
                               "PROP_AUTHOR",
                               "PROP_VERSION",
                               "POP_PROPS",
-                              "FT_ABOUT"};
+                              "FT_ABOUT",
+                              "POP_EXPORT_TITLE",
+                              "POP_EXPORT_DONE",
+                              "POP_EXPORT_FAILED"};
         for (const char *key : keys) {
             const QString text = texts.lc(key);
             QVERIFY2(text != QLatin1String(key), key);

@@ -4,6 +4,7 @@
 #include "handsettest.h"
 #include "keydriver.h"
 #include "qcopchannel.h"
+#include "res_icon_reader.h"
 #include "zlistbox.h"
 #include "zmessagedlg.h"
 #include "znavtabwidget.h"
@@ -12,9 +13,11 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QDirIterator>
 #include <QImage>
 
 #include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace CorvidFixture;
@@ -72,6 +75,24 @@ FixtureTree::Entries handsetWith(const QStringList &missing = {}, bool card = tr
     return entries;
 }
 
+// The sample handset's Java files: suites in phone memory and on the card, their registries.
+FixtureTree::Entries sampleJavaFiles()
+{
+    FixtureTree::Entries entries;
+    const QString sample = QStringLiteral(HANDSET_SOURCE_DIR "/data/handset");
+    for (const char *folder :
+         {"/mmc/mmca1/.system", "/mmc/movinand1/.system/java", "/ezxlocal/download/appwrite"}) {
+        QDirIterator files(sample + folder, QDir::Files | QDir::Hidden | QDir::NoSymLinks,
+                           QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            if (file.open(QIODevice::ReadOnly))
+                entries.append({file.fileName().mid(sample.size()), file.readAll()});
+        }
+    }
+    return entries;
+}
+
 QStringList rowNames(const ZListBox *list)
 {
     QStringList names;
@@ -119,7 +140,8 @@ std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"
     ZApplication::instance()->setMainWidget(window.get());
     window->show();
     window->activateWindow();
-    if (timedOut || !player.finished())
+    // The question about lost suites comes once the window shows.
+    if (!QTest::qWaitFor([&] { return player.finished() || timedOut; }) || timedOut)
         return nullptr;
     if (!QTest::qWaitFor([&] { return KeyDriver::screenSettled(); }))
         return nullptr;
@@ -202,7 +224,8 @@ private Q_SLOTS:
         auto window = openWindow({"Return", answer});
         QVERIFY(window);
         QCOMPARE(watch.seen.size(), 2);
-        QVERIFY(watch.seen.at(1).startsWith("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT"));
+        QCOMPARE(watch.seen.at(1),
+                 QStringLiteral("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT\nChess, Судоку"));
         if (removed) {
             QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "象棋"}));
             QCOMPARE(window->cardList->count(), 0);
@@ -226,6 +249,132 @@ private Q_SLOTS:
             QCOMPARE(tree.read(phoneIndex), index);
             QCOMPARE(tree.read(installedDB), registry);
         }
+    }
+
+    // File kinds: a picture file that is there but does not decode keeps its suite, shown with
+    // the help icon; nothing asks about it.
+    void keepsASuiteWhosePictureDoesNotDecode_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("text") << "text";
+        QTest::newRow("zero bytes") << "empty";
+        QTest::newRow("a PNG cut short") << "cut";
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("a FIFO") << "fifo";
+    }
+    void keepsASuiteWhosePictureDoesNotDecode()
+    {
+        QFETCH(QString, kind);
+        FixtureTree tree(handsetWith({"Судоку"}));
+        const QString picture = tree.file(pictureOf(QString(phoneStorage) + "/00002"));
+        if (kind == "folder")
+            tree.makeFolder(pictureOf(QString(phoneStorage) + "/00002"));
+        else if (kind == "fifo" && QDir().mkpath(QFileInfo(picture).path()))
+            QCOMPARE(::mkfifo(QFile::encodeName(picture).constData(), 0600), 0);
+        else
+            tree.write(pictureOf(QString(phoneStorage) + "/00002"),
+                       kind == "text"  ? QByteArray("not a picture\n")
+                       : kind == "cut" ? png(16).left(40)
+                                       : QByteArray());
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        PopupWatch watch;
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(watch.seen.size(), 1);
+        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        const QImage help = RES_ICON_Reader()
+                                .getIcon("help_std.bmp", true)
+                                .toImage()
+                                .scaled(20, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        QCOMPARE(window->phoneList->item(1)->getPixmap(0).toImage().convertToFormat(help.format()),
+                 help);
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+        QVERIFY(QFileInfo::exists(picture));
+    }
+
+    // Folders: a card suite whose folder is a phone suite's is uninstalled from the card's
+    // index and registry alone; the phone suite keeps its folder, line and record.
+    void uninstallingACardSuiteNeverTouchesPhoneStorage()
+    {
+        FixtureTree tree(handsetWith());
+        const QByteArray phoneFolder = QByteArray(phoneStorage) + "/00002";
+        tree.write(cardIndex, tree.read(cardIndex) + indexLine("00666", "Evil", phoneFolder));
+        tree.write(cardRegistry, tree.read(cardRegistry) + record("Evil", "00666"));
+        const QByteArray cardLines = tree.read(cardIndex);
+        const QByteArray cardRecords = tree.read(cardRegistry);
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Evil"}));
+        QVERIFY(KeyDriver::pressAll(
+            QStringList{"Right", "Down", "SoftLeft", "Down", "Return", "Return"}));
+        QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
+        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(phoneFolder)))));
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+        QCOMPARE(tree.read(cardIndex), cardLines.left(cardLines.indexOf("00666")));
+        QCOMPARE(tree.read(cardRegistry), cardRecords.left(cardRecords.indexOf("[Evil]")));
+    }
+
+    // Folders: removing damaged applications leaves a folder holding other suites' folders;
+    // the damaged entry's line and record go, the suites inside stay listed.
+    void removingDamagedSuitesKeepsAFolderOfOtherSuites()
+    {
+        FixtureTree tree(handsetWith());
+        const QByteArray shared = QByteArray(cardStorage) + "/DownloadApps";
+        tree.write(pictureOf(QString::fromUtf8(shared) + "/00102"), png(20));
+        tree.write(cardIndex, tree.read(cardIndex) + indexLine("00102", "Go", shared + "/00102") +
+                                  indexLine("00666", "Evil", shared));
+        const QByteArray cardRecords = tree.read(cardRegistry) + record("Go", "00102");
+        tree.write(cardRegistry, cardRecords + record("Evil", "00666"));
+        const QByteArray cardLines = tree.read(cardIndex);
+        PopupWatch watch;
+        auto window = openWindow({"Return", "Return"});
+        QVERIFY(window);
+        QVERIFY(watch.seen.at(1).startsWith("POP_INVALIDENTRY_TITLE"));
+        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Go"}));
+        QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(shared) + "/00102"))));
+        QCOMPARE(tree.read(cardIndex), cardLines.left(cardLines.indexOf("00666")));
+        QCOMPARE(tree.read(cardRegistry), cardRecords);
+    }
+
+    // The question names the suites that lost their files (the first three, and how many in
+    // all) and comes over the window showing them.
+    void theLostSuitesQuestionNamesThemOverTheList_data()
+    {
+        QTest::addColumn<QStringList>("missing");
+        QTest::addColumn<QString>("names");
+        QTest::newRow("one") << QStringList{"象棋"} << "象棋";
+        QTest::newRow("all four") << QStringList{"Snake", "Судоку", "象棋", "Chess"}
+                                  << "Chess, Snake, Судоку, … (4)";
+    }
+    void theLostSuitesQuestionNamesThemOverTheList()
+    {
+        QFETCH(QStringList, missing);
+        QFETCH(QString, names);
+        FixtureTree tree(handsetWith(missing));
+        QString asked;
+        QStringList under;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
+            if (!popup || popup->title() != "POP_INVALIDENTRY_TITLE" || !asked.isEmpty())
+                return;
+            asked = popup->instructText();
+            for (QWidget *widget : QApplication::topLevelWidgets()) {
+                if (auto *window = qobject_cast<CorvidGUI *>(widget); window && window->isVisible())
+                    under = rowNames(window->phoneList) + rowNames(window->cardList);
+            }
+        });
+        look.start(2);
+        auto window = openWindow({"Return", "SoftRight"});
+        QVERIFY(window);
+        QCOMPARE(asked, "POP_INVALIDENTRY_TEXT\n" + names);
+        QCOMPARE(under, (QStringList{"Snake", "Судоку", "象棋", "Chess"}));
     }
 
     void uninstallsTheSuiteUnderTheCursor_data()
@@ -294,14 +443,63 @@ private Q_SLOTS:
                  QStringList{"POP_PROPS | PROP_NAME象棋\nPROP_AUTHORVendor\nPROP_VERSION1.0\n"});
     }
 
+    // An export says in a note whether it worked; done twice it replaces the first copy.
+    void exportsTheCardSuitesJar_data()
+    {
+        QTest::addColumn<bool>("jarThere");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("works")
+            << true << "POP_EXPORT_TITLE | POP_EXPORT_DONE/mmc/movinand1/Programs/J/Chess.jar";
+        QTest::newRow("the JAR is gone")
+            << false << "POP_EXPORT_TITLE | POP_EXPORT_FAILEDChess.jar";
+    }
     void exportsTheCardSuitesJar()
     {
+        QFETCH(bool, jarThere);
+        QFETCH(QString, note);
         FixtureTree tree(handsetWith());
+        if (!jarThere)
+            QVERIFY(QFile::remove(tree.file(QString(cardStorage) + "/Chess.jar")));
         auto window = openWindow();
         QVERIFY(window);
+        PopupWatch watch;
+        QVERIFY(KeyDriver::pressAll(QStringList{"Right"}));
         for (int time = 0; time < 2; ++time)
-            QVERIFY(KeyDriver::pressAll(QStringList{"Right", "SoftLeft", "Return"}));
-        QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"), QByteArray("PK chess"));
+            QVERIFY(KeyDriver::pressAll(QStringList{"SoftLeft", "Return", "Return"}));
+        QCOMPARE(watch.seen, (QStringList{note, note}));
+        QCOMPARE(tree.read("/mmc/movinand1/Programs/J/Chess.jar"),
+                 jarThere ? QByteArray("PK chess") : QByteArray());
+    }
+
+    // Every card suite of the sample handset can be uninstalled: the others are still listed
+    // at the next start.
+    void uninstallingAnySampleCardSuiteKeepsTheOthers_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("left");
+        QTest::newRow("first") << 0 << QStringList{"Шашки", "Reversi"};
+        QTest::newRow("middle") << 1 << QStringList{"Chess", "Reversi"};
+        QTest::newRow("last") << 2 << QStringList{"Chess", "Шашки"};
+    }
+    void uninstallingAnySampleCardSuiteKeepsTheOthers()
+    {
+        QFETCH(int, row);
+        QFETCH(QStringList, left);
+        FixtureTree tree(sampleJavaFiles());
+        // Welcome, and keep the phone suite that lost its picture.
+        const QStringList start{"Return", "SoftRight"};
+        auto window = openWindow(start);
+        QVERIFY(window);
+        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Шашки", "Reversi"}));
+        QStringList keys{"Right"};
+        for (int i = 0; i < row; ++i)
+            keys << "Down";
+        QVERIFY(KeyDriver::pressAll(keys + QStringList{"SoftLeft", "Down", "Return", "Return"}));
+        QCOMPARE(rowNames(window->cardList), left);
+        window.reset();
+        window = openWindow(start);
+        QVERIFY(window);
+        QCOMPARE(rowNames(window->cardList), left);
     }
 
     // Selecting a row runs the VM with the suite's number in the catalogue's working folder;

@@ -4,6 +4,9 @@
 #include "handsettest.h"
 
 #include "zapplication.h"
+#include "zlabel.h"
+
+#include <QTimer>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -324,7 +327,10 @@ private Q_SLOTS:
         QVERIFY(
             press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
         QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
-        QVERIFY(card.tree.read("/tmp/exec_log.txt").contains("gone.txt"));
+        // The log names the file as the handset does, not by where the simulation keeps it.
+        const QByteArray log = card.tree.read("/tmp/exec_log.txt");
+        QVERIFY2(log.contains("'/mmc/mmca1/gone.txt'"), log.constData());
+        QVERIFY2(!log.contains(QFile::encodeName(card.tree.root())), log.constData());
         QCOMPARE(screen().path(), QStringLiteral("/mmc/mmca1/dest"));
     }
 
@@ -622,6 +628,188 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("other.txt"));
         QVERIFY(press({Keys::Select, Keys::SoftLeft, Keys::Select}));
         QCOMPARE(screen().menu().first(), QStringLiteral("Copy here      "));
+    }
+
+    // A card of three folders and two files, "dest" holding a file of its own.
+    static FixtureTree::Entries walkTree()
+    {
+        return {{"/mmc/mmca1/alpha/", {}},
+                {"/mmc/mmca1/dest/a.txt", "a"},
+                {"/mmc/mmca1/zeta/", {}},
+                {"/mmc/mmca1/b.txt", "b"},
+                {"/mmc/mmca1/other.txt", "o"}};
+    }
+
+    // After an operation or a change of mode the cursor stays on the entry acted on, or moves
+    // to the entry made; a file marked in a folders-only list leaves it on the last folder.
+    void theCursorStaysOnTheEntryActedOn_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("current");
+        const QList<int> yes{Keys::SoftLeft};
+        const QList<int> pasteInDest =
+            QList<int>{Keys::Up, Keys::Right} + Keys::menu(PasteHere) + yes;
+        QTest::newRow("copy a folder") << "zeta" << Keys::manage(Copy) << "/mmc/mmca1"
+                                       << "zeta";
+        QTest::newRow("cut a folder") << "dest" << Keys::manage(Cut) << "/mmc/mmca1"
+                                      << "dest";
+        QTest::newRow("copy a file") << "b.txt" << Keys::manage(Copy) << "/mmc/mmca1"
+                                     << "zeta";
+        QTest::newRow("check more") << "other.txt" << Keys::menu(CheckMore) << "/mmc/mmca1"
+                                    << "other.txt";
+        QTest::newRow("cancel copy, back on the file")
+            << "b.txt" << Keys::manage(Copy) + Keys::menu(2) << "/mmc/mmca1"
+            << "b.txt";
+        QTest::newRow("cancel the check list")
+            << "other.txt" << Keys::menu(CheckMore) + Keys::menu(CheckCancel) << "/mmc/mmca1"
+            << "other.txt";
+        QTest::newRow("copy checked")
+            << "zeta" << Keys::menu(CheckMore) + QList<int>{Keys::Select} + Keys::menu(CheckCopy)
+            << "/mmc/mmca1"
+            << "zeta";
+        QTest::newRow("create a folder")
+            << "other.txt" << Keys::menu(CreateFolder) + Keys::typed("mid") + yes << "/mmc/mmca1"
+            << "mid";
+        QTest::newRow("rename") << "b.txt"
+                                << Keys::manage(Rename) + Keys::erased(5) + Keys::typed("y.txt") +
+                                       yes
+                                << "/mmc/mmca1"
+                                << "y.txt";
+        QTest::newRow("delete, on the next row")
+            << "dest" << Keys::menu(Delete) + yes << "/mmc/mmca1"
+            << "zeta";
+        QTest::newRow("paste a copy")
+            << "b.txt" << Keys::manage(Copy) + pasteInDest << "/mmc/mmca1/dest"
+            << "b.txt";
+        QTest::newRow("paste checked, on the first pasted")
+            << "b.txt"
+            << Keys::menu(CheckMore) + QList<int>{Keys::Select, Keys::Down, Keys::Select} +
+                   Keys::menu(CheckCopy) + pasteInDest
+            << "/mmc/mmca1/dest"
+            << "b.txt";
+    }
+    void theCursorStaysOnTheEntryActedOn()
+    {
+        QFETCH(QString, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, folder);
+        QFETCH(QString, current);
+        FixtureTree tree(walkTree());
+        openOn(start);
+        QVERIFY(press(keys));
+        QCOMPARE(screen().path(), folder);
+        QCOMPARE(screen().rows().value(screen().currentRow()), current);
+    }
+
+    void theHeaderNamesWhatWaitsToBePasted_data()
+    {
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("header");
+        const QList<int> checkTwo{Keys::Select, Keys::Down, Keys::Select};
+        QTest::newRow("a file copied") << Keys::manage(Copy) << "  Folders:3 Files:0  Copy: b.txt";
+        QTest::newRow("a file cut") << Keys::manage(Cut) << "  Folders:3 Files:0  Move: b.txt";
+        QTest::newRow("still there in another folder")
+            << Keys::manage(Copy) + QList<int>{Keys::Up, Keys::Right}
+            << "  Folders:0 Files:0  Copy: b.txt";
+        QTest::newRow("one checked copied")
+            << Keys::menu(CheckMore) + QList<int>{Keys::Select} + Keys::menu(CheckCopy)
+            << "  Folders:3 Files:0  Copy: 1 entry";
+        QTest::newRow("two checked cut") << Keys::menu(CheckMore) + checkTwo + Keys::menu(CheckCut)
+                                         << "  Folders:3 Files:0  Move: 2 entries";
+        QTest::newRow("gone once pasted")
+            << Keys::manage(Copy) + QList<int>{Keys::Up, Keys::Right} + Keys::menu(PasteHere) +
+                   QList<int>{Keys::SoftLeft}
+            << "  Folders:0 Files:2";
+    }
+    void theHeaderNamesWhatWaitsToBePasted()
+    {
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, header);
+        FixtureTree tree(walkTree());
+        openOn("b.txt");
+        QVERIFY(press(keys));
+        QCOMPARE(screen().counts(), header);
+    }
+
+    // Checked entries pasted into their own folder: one note names them all.
+    void pastingCheckedEntriesIntoTheirFolderShowsOneNote_data()
+    {
+        QTest::addColumn<int>("checked");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("two") << 2 << "b.txt, other.txt: in this folder already  ";
+        QTest::newRow("five") << 5 << "alpha, dest, zeta and 2 more: in this folder already  ";
+    }
+    void pastingCheckedEntriesIntoTheirFolderShowsOneNote()
+    {
+        QFETCH(int, checked);
+        QFETCH(QString, note);
+        FixtureTree tree(walkTree());
+        const QList<QByteArray> start = snapshot(tree);
+        PopupLog popups;
+        StdoutCapture out;
+        openOn(checked == 2 ? "b.txt" : "alpha");
+        QList<int> keys = Keys::menu(CheckMore);
+        for (int i = 0; i < checked; ++i)
+            keys << Keys::Select << Keys::Down;
+        QVERIFY(press(keys + Keys::menu(CheckCopy) + Keys::menu(PasteHere) +
+                      QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
+        QCOMPARE(popups.texts().filter("this folder"), QStringList{note});
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
+        QCOMPARE(snapshot(tree), start);
+    }
+
+    // A question naming long paths breaks its lines after a path separator or at a blank,
+    // never inside a name or the arrow.
+    void pasteQuestionsBreakAtPathSeparators()
+    {
+        const QString deep = "/mmc/mmca1/photos/2026/07";
+        const QString dest = "holiday-2026-07-04-beach-and-hills";
+        FixtureTree tree({{deep + "/IMG_20260704_183455_00000000000000001.jpg", "i"},
+                          {"/mmc/mmca1/" + dest + "/", {}}});
+        QStringList lines;
+        QString text;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
+            if (!popup || !popup->instructText().contains(" -> ") || !lines.isEmpty())
+                return;
+            text = popup->instructText();
+            for (const ZLabel *label : popup->findChildren<ZLabel *>()) {
+                if (label->text() == text)
+                    lines = label->shownLines();
+            }
+        });
+        look.start(5);
+        openOn("photos");
+        QVERIFY(press({Keys::Right, Keys::Right, Keys::Right}));
+        QVERIFY(press(Keys::manage(Copy) + QList<int>{Keys::Left, Keys::Left, Keys::Left}));
+        QVERIFY(screen().goTo(dest));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftRight}));
+        QVERIFY2(lines.size() > 1, qPrintable(lines.join('|')));
+        QCOMPARE(lines.join(QString()), text);
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            QVERIFY2(lines.at(i).endsWith('/') || lines.at(i).endsWith(' '),
+                     qPrintable(lines.join('|')));
+            QVERIFY2(!lines.at(i).endsWith("-") && !lines.at(i).endsWith("- "),
+                     qPrintable(lines.join('|')));
+        }
+    }
+
+    void renamingToTheSameNameDoesNothing()
+    {
+        FixtureTree tree(walkTree());
+        const QList<QByteArray> start = snapshot(tree);
+        PopupLog popups;
+        StdoutCapture out;
+        openOn("other.txt");
+        QVERIFY(press(Keys::manage(Rename) + QList<int>{Keys::SoftLeft}));
+        QCOMPARE(popups.titles(), QStringList{"Rename   "});
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
+        QCOMPARE(snapshot(tree), start);
+        QCOMPARE(screen().rows().value(screen().currentRow()), QStringLiteral("other.txt"));
     }
 
     void theLogIsNeverWrittenThroughALink()

@@ -161,6 +161,31 @@ private Q_SLOTS:
         QCOMPARE(launcher.documentsNow(), QStringList{"/mmc/mmca1/pics/pic.png"});
     }
 
+    // Results too long for the screen keep their end, so deep results that start alike show
+    // their own names; short ones show whole.
+    void longResultsShowTheirEnd()
+    {
+        const QString deep = "/mmc/mmca1/a folder with a long name/and another long one below/";
+        const FixtureTree tree({{deep + "first result.txt", "1"},
+                                {deep + "second result.txt", "2"},
+                                {"/mmc/mmca1/result", "3"}});
+        window = openWindow();
+        QStringList shown;
+        QVERIFY(withSearch(
+            Keys::menu(FindItem) + Keys::typed("result") + QList<int>{Keys::SoftLeft}, [&] {
+                const ZListBox *list = openSearch()->findChild<ZListBox *>();
+                for (int i = 0; i < list->count(); ++i)
+                    shown << list->shownText(i, 0);
+            }));
+        QCOMPARE(shown.size(), 3);
+        QVERIFY2(shown.at(0).startsWith(QChar(0x2026)) && shown.at(0).endsWith("/first result.txt"),
+                 qPrintable(shown.at(0)));
+        QVERIFY2(shown.at(1).startsWith(QChar(0x2026)) &&
+                     shown.at(1).endsWith("/second result.txt"),
+                 qPrintable(shown.at(1)));
+        QCOMPARE(shown.at(2), QStringLiteral("/mmc/mmca1/result"));
+    }
+
     void cancellingTheInputSearchesNothing()
     {
         const FixtureTree tree(FixtureTree::Entries{{"/mmc/mmca1/a/", {}}});

@@ -61,17 +61,19 @@ private Q_SLOTS:
         QTest::newRow("check more")
             << Keys::menu(1) << all << "  Folders:0 Files:0"
             << QStringList{"Cancel", "Delete", "Copy  ", " Cut  ", "SelAll", "Clean All"};
-        QTest::newRow("copy one") << Keys::manage(1) << folders << "  Folders:3 Files:0"
+        QTest::newRow("copy one") << Keys::manage(1) << folders
+                                  << "  Folders:3 Files:0  Copy: .hidden"
                                   << QStringList{"Copy here      ", "Create folder  ",
                                                  "Cancel copy ", "About "};
-        QTest::newRow("move one") << Keys::manage(2) << folders << "  Folders:3 Files:0"
+        QTest::newRow("move one") << Keys::manage(2) << folders
+                                  << "  Folders:3 Files:0  Move: .hidden"
                                   << QStringList{"Move here      ", "Create folder  ",
                                                  "CancelMoving", "About "};
         QTest::newRow("copy checked")
-            << Keys::menu(1) + Keys::menu(2) << folders << "  Folders:3 Files:0"
+            << Keys::menu(1) + Keys::menu(2) << folders << "  Folders:3 Files:0  Copy: 0 entries"
             << QStringList{"Copy here      ", "Create folder  ", "Cancel copy ", "About "};
         QTest::newRow("move checked")
-            << Keys::menu(1) + Keys::menu(3) << folders << "  Folders:3 Files:0"
+            << Keys::menu(1) + Keys::menu(3) << folders << "  Folders:3 Files:0  Move: 0 entries"
             << QStringList{"Move here      ", "Create folder  ", "CancelMoving", "About "};
         QTest::newRow("cancelled back to browse")
             << Keys::manage(1) + Keys::menu(2) << all << "  Folders:3 Files:4"

@@ -18,6 +18,12 @@ namespace
 
 const QString config = QString::fromLatin1(ZSettings::configFile);
 
+// A distinct AppID for each n, in the braced form the dialog stores.
+QString appId(int n)
+{
+    return QStringLiteral("{00000000-0000-4000-8000-%1}").arg(n, 12, 10, QLatin1Char('0'));
+}
+
 QByteArray group(const QString &name, const QString &appId, const QString &appName,
                  const QString &more = QString())
 {
@@ -52,16 +58,17 @@ class TestAddAppDlg : public QObject
     Q_OBJECT
 private Q_SLOTS:
     // Card, system, then downloaded registry, each in file order; a group needs both an AppID
-    // and a Name, and one application in two registries is listed twice.
+    // that is a UUID and a Name, and one application in two registries is listed twice.
     void listsTheRegistries()
     {
-        FixtureTree tree(
-            {{Registries::cardRegistry(),
-              group("c1", "{c1}", "Card game") + group("c2", "", "No id")},
-             {Registries::systemRegistry(), group("s1", "{s1}", "Clock") + group("s2", "{s2}", "") +
-                                                group("s3", "{same}", "Notes")},
-             {Registries::installedDB(),
-              group("i1", "{same}", "Notes") + group("i2", "{i2}", "Мапа")}});
+        FixtureTree tree({{Registries::cardRegistry(),
+                           group("c1", appId(1), "Card game") + group("c2", "", "No id") +
+                               group("c3", "touch /mmc/mmca1/x", "Command")},
+                          {Registries::systemRegistry(), group("s1", appId(2), "Clock") +
+                                                             group("s2", appId(3), "") +
+                                                             group("s3", appId(4), "Notes")},
+                          {Registries::installedDB(),
+                           group("i1", appId(4), "Notes") + group("i2", appId(5), "Мапа")}});
         KestrelFolder app;
         ZAddAppDlg dlg(*app.settings, app.language);
         QCOMPARE(dlg.windowTitle(), app.language.dlgAdd);
@@ -97,7 +104,7 @@ private Q_SLOTS:
         QFETCH(QString, storedIcon);
         QFETCH(QSize, picture);
         FixtureTree tree(
-            {{Registries::systemRegistry(), group("a", "{a}", "App", keys)}, {config, {}}});
+            {{Registries::systemRegistry(), group("a", appId(1), "App", keys)}, {config, {}}});
         writePicture(tree.file("/usr/apps/x/app.png"), 48);
         writePicture(tree.file("/usr/pics/small.png"), 16);
         KestrelFolder app;
@@ -125,8 +132,8 @@ private Q_SLOTS:
         QFETCH(QList<int>, used);
         QFETCH(int, slot);
         FixtureTree tree(
-            {{Registries::systemRegistry(), group("a", "{a}", "First", "Icon = a.gif") +
-                                                group("b", "{b}", "Second", "Icon = b.gif")},
+            {{Registries::systemRegistry(), group("a", appId(1), "First", "Icon = a.gif") +
+                                                group("b", appId(2), "Second", "Icon = b.gif")},
              {config, favourites(used)}});
         KestrelFolder app;
         ZAddAppDlg dlg(*app.settings, app.language);
@@ -137,7 +144,7 @@ private Q_SLOTS:
         const ZConfig file(config, false);
         const QString n = QString::number(slot);
         QCOMPARE(file.readEntry("App", "name" + n), QStringLiteral("Second"));
-        QCOMPARE(file.readEntry("App", "run" + n), QStringLiteral("{b}"));
+        QCOMPARE(file.readEntry("App", "run" + n), appId(2));
         QCOMPARE(file.readEntry("App", "icon" + n), QStringLiteral("b.gif"));
         for (int other : used)
             QCOMPARE(file.readEntry("App", "name" + QString::number(other)),
@@ -165,7 +172,7 @@ private Q_SLOTS:
         QList<int> used;
         for (int i = 0; i < usedSlots; ++i)
             used << i;
-        FixtureTree tree({{Registries::systemRegistry(), group("a", "{a}", "First")},
+        FixtureTree tree({{Registries::systemRegistry(), group("a", appId(1), "First")},
                           {config, favourites(used)}});
         std::optional<FullDisk> disk;
         if (diskFull) {

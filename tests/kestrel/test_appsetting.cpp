@@ -90,9 +90,9 @@ private Q_SLOTS:
         QVERIFY(!checkBoxOf(dlg, app.language.javaIcon)->isChecked());
         QVERIFY(checkBoxOf(dlg, app.language.nativIcon)->isChecked());
         QVERIFY(!checkBoxOf(dlg, app.language.killC)->isChecked());
-        // Sizes out of the pickers' ranges show as stored.
-        QCOMPARE(buttonTexts(dlg), (QStringList{app.language.listFontSize + "=40",
-                                                app.language.panelFontSize + "=3"}));
+        // Sizes stored out of the pickers' ranges show held at their ends.
+        QCOMPARE(buttonTexts(dlg), (QStringList{app.language.listFontSize + "=25",
+                                                app.language.panelFontSize + "=6"}));
         const auto *languages = dlg.findChild<ZComboBox *>();
         QCOMPARE(languages->title(), app.language.lang);
         QCOMPARE(languages->currentText(), QStringLiteral("English"));
@@ -152,7 +152,8 @@ private Q_SLOTS:
         QTest::newRow("panel below range, Down")
             << 3 << true << QStringList{"Down", "SoftLeft"} << 6;
         QTest::newRow("panel 25, Up") << 25 << true << QStringList{"Up", "SoftLeft"} << 26;
-        QTest::newRow("cancelled") << 40 << false << QStringList{"Up", "SoftRight"} << 40;
+        QTest::newRow("cancelled: a stored 40 stays held at 25")
+            << 40 << false << QStringList{"Up", "SoftRight"} << 25;
     }
     void fontPicker()
     {

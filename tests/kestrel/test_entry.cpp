@@ -7,7 +7,9 @@
 #include <QProcess>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -118,18 +120,18 @@ private Q_SLOTS:
         QTRY_VERIFY(resident.err().contains("isDaemon"));
         QCOMPARE(resident.windowsBuilt(), 0);
 
-        QVERIFY(Channel::sendKey({0x103F, Message::KeyReleased}));
+        QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyReleased}));
         QTRY_VERIFY(resident.out().contains("Key 4159, type 0\n"));
-        QVERIFY(Channel::sendKey({0x1030, Message::KeyPressed}));
+        QVERIFY(Channel::sendKey({HandsetKey::Green, Message::KeyPressed}));
         QTRY_VERIFY(resident.out().contains("Key 4144, type 1\n"));
         QCOMPARE(resident.windowsBuilt(), 0);
 
-        QVERIFY(Channel::sendKey({0x103F, Message::KeyPressed}));
+        QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyPressed}));
         QTRY_COMPARE(resident.windowsBuilt(), 1);
         // While the window exists every request shows that same window.
         QVERIFY(Channel::sendShow());
         QVERIFY(Channel::sendNewShow());
-        QVERIFY(Channel::sendKey({0x103F, Message::KeyPressed}));
+        QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyPressed}));
         QTRY_VERIFY(resident.out().count("Key 4159, type 1\n") == 2);
         QCOMPARE(resident.windowsBuilt(), 1);
 
@@ -160,6 +162,36 @@ private Q_SLOTS:
         QCOMPARE(second.process.exitCode(), 0);
         QCOMPARE(second.out(), QByteArray());
         QTRY_COMPARE(resident.windowsBuilt(), 1);
+    }
+
+    // Resident starts at the same instant: exactly one stays and serves, each other hands
+    // "show()" over to it and ends with 0, so one window opens, and the side key shows it again.
+    void simultaneousResidentStartsLeaveOne()
+    {
+        const int starts = 6;
+        std::vector<std::unique_ptr<Kestrel>> kestrels;
+        for (int i = 0; i < starts; ++i)
+            kestrels.push_back(std::make_unique<Kestrel>(QStringList{"-daemon"}));
+        const auto finished = [&kestrels] {
+            return int(std::count_if(kestrels.begin(), kestrels.end(),
+                                     [](const auto &k) { return k->finished(); }));
+        };
+        QTRY_COMPARE(finished(), starts - 1);
+        QVERIFY(residentRuns());
+        for (const auto &k : kestrels) {
+            if (!k->finished())
+                continue;
+            QCOMPARE(k->process.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(k->process.exitCode(), 0);
+            QCOMPARE(k->out(), QByteArray());
+        }
+        Kestrel &resident = **std::find_if(kestrels.begin(), kestrels.end(),
+                                           [](const auto &k) { return !k->finished(); });
+        QTRY_COMPARE(resident.windowsBuilt(), 1);
+        QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyPressed}));
+        QTRY_VERIFY(resident.out().contains("Key 4159, type 1\n"));
+        QCOMPARE(resident.windowsBuilt(), 1);
+        QCOMPARE(finished(), starts - 1);
     }
 
     // A resident instance killed outright leaves nothing behind: the next "-daemon" start

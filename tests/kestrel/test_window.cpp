@@ -431,6 +431,86 @@ private Q_SLOTS:
         QVERIFY(QFile::exists(mark));
     }
 
+    // A card registry group whose AppID is no UUID is not offered, so the first row added is
+    // the card's next application; a bare UUID is stored braced. Chosen afterwards, the
+    // favourite starts through the launcher, and no AppID reaches the shell.
+    void cardAppIdsThatAreNoUuidNeverRun_data()
+    {
+        QTest::addColumn<QString>("appId");
+        QTest::addColumn<QString>("stored");
+        const QString next = "{6f1d2c3e-0a4b-4c5d-8e9f-112233445566}";
+        const QString uuid = "4b1e9a70-5c2d-4e8f-9a1b-0c2d3e4f5a6b";
+        QTest::newRow("command line") << "touch MARK" << next;
+        QTest::newRow("command substitution") << "$(touch MARK)" << next;
+        QTest::newRow("command before a UUID") << "touch MARK #{" + uuid + "}" << next;
+        QTest::newRow("command after a UUID") << "{" + uuid + "}; touch MARK" << next;
+        QTest::newRow("brace after a command") << "touch MARK }" << next;
+        QTest::newRow("a digit short") << "{" + uuid.chopped(1) + "}" << next;
+        QTest::newRow("nil UUID") << "{00000000-0000-0000-0000-000000000000}" << next;
+        QTest::newRow("bare UUID in capitals") << uuid.toUpper() << "{" + uuid + "}";
+    }
+    void cardAppIdsThatAreNoUuidNeverRun()
+    {
+        QFETCH(QString, appId);
+        QFETCH(QString, stored);
+        QTemporaryDir out;
+        const QString mark = out.filePath("ran");
+        writeConfig({});
+        tree->write(
+            Registries::cardRegistry(),
+            "[hostile]\nName = A hostile\nAppID = " +
+                QString(appId).replace("MARK", mark).toUtf8() +
+                "\n[clock]\nName = B clock\nAppID = {6F1D2C3E-0A4B-4C5D-8E9F-112233445566}\n");
+        openWindow();
+        QVERIFY(pressAll(QStringList{"Right", "SoftLeft", "Return", "SoftLeft"}));
+        QCOMPARE(ZConfig(ZSettings::configFile, false).readEntry("App", "run0"), stored);
+
+        window.reset();
+        openWindow();
+        Heard launcher(Channel::launcher);
+        QCOMPARE(runWithKeys(QStringList{"Right", "Down", "Return"}), 0);
+        QTRY_COMPARE(launcher.spy.size(), 1);
+        QCOMPARE(Message::readUuid(launcher.spy.first().at(1).toByteArray()), QUuid(stored));
+        QVERIFY(!QFile::exists(mark));
+    }
+
+    // Numbers beyond what the settings dialog offers (huge, negative, no number at all): the
+    // window opens as ever, and OK in the settings dialog stores them held to its ranges.
+    void outOfRangeSettingsAreHeld_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<int>("held");
+        QTest::newRow("panel font a billion") << "PanelFontSize" << QByteArray("1000000000") << 30;
+        QTest::newRow("panel font 20000") << "PanelFontSize" << QByteArray("20000") << 30;
+        QTest::newRow("panel font beyond 64 bits")
+            << "PanelFontSize" << QByteArray("99999999999999999999999") << 30;
+        QTest::newRow("panel font negative") << "PanelFontSize" << QByteArray("-7") << 6;
+        QTest::newRow("panel font a word") << "PanelFontSize" << QByteArray("huge") << 14;
+        QTest::newRow("list font a billion") << "ListFontSize" << QByteArray("1000000000") << 25;
+        QTest::newRow("list font most negative")
+            << "ListFontSize" << QByteArray("-2147483648") << 6;
+        QTest::newRow("list font hexadecimal") << "ListFontSize" << QByteArray("0x7fffffff") << 16;
+        QTest::newRow("red a billion") << "PanelColor_R" << QByteArray("1000000000") << 255;
+        QTest::newRow("green below 64 bits")
+            << "PanelColor_G" << QByteArray("-99999999999999999999") << 0;
+    }
+    void outOfRangeSettingsAreHeld()
+    {
+        QFETCH(QString, key);
+        QFETCH(QByteArray, value);
+        QFETCH(int, held);
+        writeConfig("[Font]\nUserFont=1\n" + key.toUtf8() + " = " + value + "\n");
+        openWindow();
+        for (const ZLabel *label : window->findChildren<ZLabel *>())
+            QVERIFY(label->font().pointSize() <= ZSettings::panelFontRange.maximum);
+        QVERIFY(pressAll(
+            QStringList{"SoftLeft", "Down", "Down", "Down", "Down", "Down", "Return", "SoftLeft"}));
+        QVERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(ZConfig(ZSettings::configFile, false).readEntry("Font", key),
+                 QString::number(held));
+    }
+
     // The sample handset tree's favourites, with its registries and a viewer that notes where
     // it started in place of the real one.
     void sampleFavouritesStartWhatTheyName_data()
@@ -597,12 +677,14 @@ private Q_SLOTS:
         QFETCH(QStringList, rows);
         writeConfig("[App]\nname0=\nname1=One\nrun1=x\n");
         tree->write(Registries::systemRegistry(),
-                    "[s1]\nAppID = {a1}\nName = Notes\n[s2]\nAppID = {a2}\nName = Clock\n");
+                    "[s1]\nAppID = {00000000-0000-4000-8000-0000000000a1}\nName = Notes\n"
+                    "[s2]\nAppID = {00000000-0000-4000-8000-0000000000a2}\nName = Clock\n");
         openWindow();
         QVERIFY(pressAll(QStringList{"Right", "SoftLeft", "Return", "Down", closingKey}));
         QCOMPARE(appRows(), rows);
         const ZConfig file(ZSettings::configFile, false);
-        QCOMPARE(file.readEntry("App", "run0"), QString(closingKey == "SoftLeft" ? "{a2}" : ""));
+        QCOMPARE(file.readEntry("App", "run0"),
+                 QString(closingKey == "SoftLeft" ? "{00000000-0000-4000-8000-0000000000a2}" : ""));
     }
 };
 

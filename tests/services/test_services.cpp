@@ -109,6 +109,7 @@ private Q_SLOTS:
 
     void launchesByAppId_data();
     void launchesByAppId();
+    void secondServicesOnTheBusEnd();
     void startsProgramsByTheirHandsetPath_data();
     void startsProgramsByTheirHandsetPath();
     void launchesJavaApplicationsInTheVm_data();
@@ -346,6 +347,25 @@ void TestServices::launchesByAppId()
     QVERIFY(QCopChannel::send("/AM/Launcher", "launchApp4NoLockCheck", block(markerId)));
     expectMarkerStarted(QStringLiteral("launchApp4NoLockCheck"), braced(markerId));
     QCOMPARE(markerRun().size(), 4); // no arguments
+}
+
+// Services started on a bus that others serve end at once with status 3, and the first ones go
+// on serving every request once.
+void TestServices::secondServicesOnTheBusEnd()
+{
+    registerApp(sysRegistry, QStringLiteral("Marker"), braced(markerId),
+                QStringLiteral("/usr/SYSqtapp/marker"), QStringLiteral("marker"));
+    START_SERVICES();
+    QProcess second;
+    second.setProcessEnvironment(services->processEnvironment());
+    second.start(services->program());
+    QVERIFY(second.waitForFinished(patienceMs()));
+    QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(second.exitCode(), 3);
+    QCOMPARE(second.readAllStandardOutput(), QByteArray());
+
+    QVERIFY(QCopChannel::send("/AM/Launcher", "launchApp4NoLockCheck", block(markerId)));
+    expectMarkerStarted(QStringLiteral("launchApp4NoLockCheck"), braced(markerId));
 }
 
 void TestServices::startsProgramsByTheirHandsetPath_data()

@@ -22,14 +22,18 @@ private Q_SLOTS:
     void testFilterMustSelectATest_data();
     void testFilterMustSelectATest();
     void buildsWaitForEachOther();
+    void aSessionBuildsOnlyWhatItRuns();
+    void testsRunAsManyAtOnceAsTheJobsSay_data();
+    void testsRunAsManyAtOnceAsTheJobsSay();
 
 private:
     struct Result {
         int status;
         QByteArray err;
     };
-    void start(QProcess &handset, const QStringList &arguments);
-    Result handset(const QStringList &arguments);
+    void start(QProcess &handset, const QStringList &arguments,
+               const QProcessEnvironment &env = {});
+    Result handset(const QStringList &arguments, const QProcessEnvironment &env = {});
     QString top(const QString &path) const { return temp->path() + path; }
     static void write(const QString &path, const QByteArray &content);
 
@@ -62,8 +66,11 @@ void TestHandsetCommand::cleanup()
     temp = nullptr;
 }
 
-void TestHandsetCommand::start(QProcess &handset, const QStringList &arguments)
+void TestHandsetCommand::start(QProcess &handset, const QStringList &arguments,
+                               const QProcessEnvironment &env)
 {
+    if (!env.isEmpty())
+        handset.setProcessEnvironment(env);
     handset.setProgram(top("/handset"));
     handset.setArguments(arguments);
     handset.setProcessChannelMode(QProcess::SeparateChannels);
@@ -71,10 +78,11 @@ void TestHandsetCommand::start(QProcess &handset, const QStringList &arguments)
     handset.closeWriteChannel();
 }
 
-TestHandsetCommand::Result TestHandsetCommand::handset(const QStringList &arguments)
+TestHandsetCommand::Result TestHandsetCommand::handset(const QStringList &arguments,
+                                                       const QProcessEnvironment &env)
 {
     QProcess process;
-    start(process, arguments);
+    start(process, arguments, env);
     if (!process.waitForFinished(90000))
         return {-1, "(did not end)"};
     return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
@@ -167,6 +175,63 @@ void TestHandsetCommand::buildsWaitForEachOther()
     QVERIFY(second.waitForFinished(90000));
     QCOMPARE(second.exitCode(), 0);
     QVERIFY(QFileInfo::exists(top("/build/build.ninja")));
+}
+
+// A program's session builds what the simulated handset runs; the tests are built by the test
+// command.
+void TestHandsetCommand::aSessionBuildsOnlyWhatItRuns()
+{
+    write(top("/CMakeLists.txt"),
+          "cmake_minimum_required(VERSION 3.16)\n"
+          "project(tiny NONE)\n"
+          "enable_testing()\n"
+          "add_custom_target(simulated_handset COMMAND ${CMAKE_COMMAND} -E touch handset-built)\n"
+          "add_custom_target(tests ALL COMMAND ${CMAKE_COMMAND} -E touch tests-built)\n"
+          "add_test(NAME passes COMMAND ${CMAKE_COMMAND} -E true)\n");
+    write(top("/kestrel/CMakeLists.txt"), "handset_add_program(kestrel SOURCES main.cpp)\n");
+    // The session itself only says that it ran.
+    write(top("/tools/launcher/handset-session"), "#!/bin/sh\necho \"session $*\" > \"$0.ran\"\n");
+    QVERIFY(QFile::setPermissions(top("/tools/launcher/handset-session"),
+                                  QFile::ReadOwner | QFile::ExeOwner));
+
+    const Result session = handset({"kestrel"});
+    QCOMPARE(session.status, 0);
+    QVERIFY(QFileInfo::exists(top("/build/handset-built")));
+    QVERIFY2(!QFileInfo::exists(top("/build/tests-built")), session.err.constData());
+    QFile ran(top("/tools/launcher/handset-session.ran"));
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(ran.readAll(), "session run kestrel\n");
+
+    QCOMPARE(handset({"test"}).status, 0);
+    QVERIFY(QFileInfo::exists(top("/build/tests-built")));
+}
+
+// Two tests that each wait for the other pass only when they run at the same time.
+void TestHandsetCommand::testsRunAsManyAtOnceAsTheJobsSay_data()
+{
+    QTest::addColumn<QString>("jobs");
+    QTest::addColumn<bool>("pass");
+    QTest::newRow("one at a time") << "1" << false;
+    QTest::newRow("two at once") << "2" << true;
+}
+
+void TestHandsetCommand::testsRunAsManyAtOnceAsTheJobsSay()
+{
+    QFETCH(QString, jobs);
+    QFETCH(bool, pass);
+    write(top("/meet"), "#!/bin/sh\n: > \"$1\"\n"
+                        "for i in $(seq 100); do [ -e \"$2\" ] && exit 0; sleep 0.1; done\n"
+                        "exit 1\n");
+    QVERIFY(QFile::setPermissions(top("/meet"), QFile::ReadOwner | QFile::ExeOwner));
+    write(top("/CMakeLists.txt"), "cmake_minimum_required(VERSION 3.16)\n"
+                                  "project(tiny NONE)\n"
+                                  "enable_testing()\n"
+                                  "add_test(NAME first COMMAND ${CMAKE_SOURCE_DIR}/meet a b)\n"
+                                  "add_test(NAME second COMMAND ${CMAKE_SOURCE_DIR}/meet b a)\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HANDSET_JOBS", jobs);
+    const Result result = handset({"test"}, env);
+    QVERIFY2((result.status == 0) == pass, result.err.constData());
 }
 
 HANDSET_TEST_MAIN(QCoreApplication, TestHandsetCommand)

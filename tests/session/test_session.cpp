@@ -1,13 +1,16 @@
 #include "handsettest.h"
 #include "qcopchannel.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <unistd.h>
 
 // The launcher script, run on the test's own bus with a small shipped tree of its own, a
@@ -36,6 +39,11 @@ private Q_SLOTS:
     void handsetProgramsRunWithTheSession();
     void aMidletRunsWithTheSession();
     void sampleTreeLinksStayInside();
+    void taskListShowsOnlyTheHandsetsProcesses();
+    void withoutNamespacesTheSessionSaysSoAndRuns();
+    void standardOutputIsTheProgramsOwn_data();
+    void standardOutputIsTheProgramsOwn();
+    void handsetStaysOnUntilCtrlC();
 
 private:
     struct Result {
@@ -57,9 +65,12 @@ private:
     static void write(const QString &path, const QByteArray &content);
     static void writeProgram(const QString &path, const QByteArray &script);
     static QByteArray read(const QString &path);
+    static QByteArray exportLines(const QByteArray &said);
 
     QTemporaryDir *temp = nullptr;
     QList<QProcess *> held;
+    // A folder that the sessions find their commands in first.
+    QString pathBefore;
 };
 
 void TestSession::write(const QString &path, const QByteArray &content)
@@ -82,10 +93,22 @@ QByteArray TestSession::read(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
+// The lines that a session prints for another terminal to paste.
+QByteArray TestSession::exportLines(const QByteArray &said)
+{
+    QByteArray lines;
+    for (const QByteArray &line : said.split('\n')) {
+        if (line.startsWith("export "))
+            lines += line + '\n';
+    }
+    return lines;
+}
+
 void TestSession::init()
 {
     temp = new QTemporaryDir;
     QVERIFY(temp->isValid());
+    pathBefore.clear();
     write(shipped("/etc/greeting"), "shipped\n");
     QVERIFY(QFile::link(QStringLiteral("/proc"), shipped("/proc")));
     // A build of the tools only; tests add programs.
@@ -113,7 +136,11 @@ void TestSession::start(QProcess &script, const QStringList &arguments)
     env.insert("HANDSET_SOURCE_DIR", temp->path() + "/source");
     env.insert("HANDSET_BUILD_DIR", build(""));
     env.insert("HANDSET_STATE", temp->path() + "/state");
+    if (!pathBefore.isEmpty())
+        env.insert("PATH", pathBefore + ":" + env.value("PATH"));
     script.setProcessEnvironment(env);
+    // A process group of its own, as a shell gives each command: Ctrl-C reaches that group.
+    script.setChildProcessModifier([] { ::setpgid(0, 0); });
     script.start(HANDSET_SOURCE_DIR "/tools/launcher/handset-session", arguments);
     script.closeWriteChannel();
 }
@@ -161,12 +188,15 @@ void TestSession::shellRunsInsideTheHandset()
     const Result result =
         session({"shell", "sh", "-c",
                  "qcop registered EZX/System && echo \"$EZX_ROOT\" && "
-                 "cat \"$EZX_ROOT/etc/greeting\" && echo \"$HANDSET_PROGRAM_DIRS\""});
+                 "cat \"$EZX_ROOT/etc/greeting\" && echo \"$HANDSET_PROGRAM_DIRS\" && "
+                 "echo \"$DBUS_SESSION_BUS_ADDRESS\" >&2"});
     QCOMPARE(result.out, "yes\n" + state("").toUtf8() + "\nshipped\n" +
                              QFileInfo(build("/apps")).canonicalFilePath().toUtf8() + "\n");
     QCOMPARE(result.status, 0);
-    // The services the session started end with it.
-    QTRY_VERIFY(!QCopChannel::isRegistered("EZX/System"));
+    // The bus of the session, with the services on it, ends with the session.
+    const QString bus = QString::fromUtf8(result.err.trimmed().split('\n').last());
+    QVERIFY2(bus.startsWith("unix:"), qPrintable(bus));
+    QVERIFY(!QDBusConnection::connectToBus(bus, "ended session").isConnected());
 }
 
 void TestSession::shellReturnsTheCommandsStatus()
@@ -487,6 +517,117 @@ void TestSession::sampleTreeLinksStayInside()
         QVERIFY2(resolved.startsWith(tree + "/"), qPrintable(path + " -> " + link));
     }
     QVERIFY(sawProc);
+}
+
+// The task manager in a session lists the handset's processes and no other: a program in a user
+// program folder that runs outside the handset is not among its rows.
+void TestSession::taskListShowsOnlyTheHandsetsProcesses()
+{
+    const QString sleep = QStandardPaths::findExecutable("sleep");
+    const QString outsider = scratch("download/mystuff/outsider/outsider");
+    const QString insider = shipped("/ezxlocal/download/mystuff/insider/insider");
+    for (const QString &copy : {outsider, insider}) {
+        QVERIFY(QDir().mkpath(QFileInfo(copy).path()));
+        QVERIFY(QFile::copy(sleep, copy));
+    }
+    QProcess outside;
+    outside.start(outsider, {"600"});
+    QVERIFY(outside.waitForStarted());
+
+    // From a file: a command line that holds the insider's path would be listed too.
+    write(scratch("list-tasks"), "\"$EZX_ROOT/ezxlocal/download/mystuff/insider/insider\" 600 &\n"
+                                 "until grep -q insider /proc/$!/cmdline; do sleep 0.01; done\n"
+                                 "QT_QPA_PLATFORM=offscreen " HANDSET_BINARY_DIR
+                                 "/tests/session_tasklist | grep '^row: '\n"
+                                 "kill $!\n");
+    const Result result = session({"shell", "sh", scratch("list-tasks")});
+    outside.kill();
+    outside.waitForFinished();
+    QCOMPARE(result.out, "row: insider\n");
+    QCOMPARE(result.status, 0);
+}
+
+// Where the kernel gives no namespaces, the session says so in one line and runs as it is,
+// beside every process of the machine: this test among them.
+void TestSession::withoutNamespacesTheSessionSaysSoAndRuns()
+{
+    writeProgram(scratch("refusing/unshare"),
+                 "echo 'unshare: Operation not permitted' >&2\nexit 1\n");
+    pathBefore = scratch("refusing");
+    const Result result = session(
+        {"shell", "cat", QString("/proc/%1/cmdline").arg(QCoreApplication::applicationPid())});
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.err.startsWith("handset: the kernel gives no PID namespace here; the "
+                                   "simulated handset sees every process of this machine\n"),
+             result.err.constData());
+    QCOMPARE(result.out, read(QStringLiteral("/proc/self/cmdline")));
+}
+
+// What a session's programs of a handset in use print goes to standard error: standard output is
+// the program's or the command's own.
+void TestSession::standardOutputIsTheProgramsOwn_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("a shell command") << QStringList{"shell", "echo", "hi"};
+    QTest::newRow("a program") << QStringList{"run", "kestrel"};
+}
+
+void TestSession::standardOutputIsTheProgramsOwn()
+{
+    QFETCH(QStringList, arguments);
+    writeProgram(build("/apps/alarmd/alarmd"),
+                 "trap 'echo alarmd ended; exit 0' TERM\necho alarmd runs\n"
+                 "while :; do sleep 0.05; done\n");
+    writeProgram(build("/apps/kestrel/kestrel"), "echo hi\n");
+    const Result result = session(arguments);
+    QCOMPARE(result.out, "hi\n");
+    QCOMPARE(result.status, 0);
+    QVERIFY2(result.err.contains("alarmd runs\n") && result.err.contains("alarmd ended\n"),
+             result.err.constData());
+}
+
+// A session is a handset that is on: after its program ends (as the task manager does after
+// Show), the idle screen stays up and its Tasks key starts the task manager again; Ctrl-C ends
+// the session, programs before the screen, without a word from them.
+void TestSession::handsetStaysOnUntilCtrlC()
+{
+    write(shipped("/usr/data_resource/preloadapps/SysRegistry"),
+          "[Kestrel]\nAppID = {0f5304af-b4a9-49b0-b56d-edefde34bcb6}\nExec = kestrel\n"
+          "Directory = /usr/SYSqtapp/kestrel\n");
+    // Each start leaves a line; it ends at once.
+    writeProgram(build("/apps/kestrel/kestrel"), "echo started >> starts\n");
+    QVERIFY(QFile::link(qEnvironmentVariable("HANDSET_APPS_DIR") + "/phone", build("/apps/phone")));
+
+    QProcess script;
+    start(script, {"run", "kestrel"});
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += script.readAllStandardError()).contains("export PATH"),
+                             30000);
+    QTRY_COMPARE_WITH_TIMEOUT(read(build("/apps/kestrel/starts")), "started\n", 30000);
+    QTRY_VERIFY_WITH_TIMEOUT((said += script.readAllStandardError()).contains("stays on"), 30000);
+
+    // The user presses Tasks (the left soft key) on the idle screen.
+    QProcess terminal;
+    QProcessEnvironment bare;
+    bare.insert("PATH", qEnvironmentVariable("PATH"));
+    terminal.setProcessEnvironment(bare);
+    terminal.start("bash", {"-c", exportLines(said) +
+                                      "idle=$(xdotool search --sync --onlyvisible --classname "
+                                      "'^phone$' | head -n 1) && xdotool windowfocus --sync "
+                                      "\"$idle\" key F4"});
+    QVERIFY(terminal.waitForFinished(30000));
+    QCOMPARE(terminal.exitCode(), 0);
+    QTRY_COMPARE_WITH_TIMEOUT(read(build("/apps/kestrel/starts")), "started\nstarted\n", 30000);
+    QCOMPARE(script.state(), QProcess::Running);
+
+    QVERIFY(::kill(-pid_t(script.processId()), SIGINT) == 0);
+    QVERIFY(script.waitForFinished(30000));
+    said += script.readAllStandardError();
+    QCOMPARE(script.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(script.exitCode(), 0);
+    QVERIFY2(!said.contains("X11"), said.constData());
+    QCOMPARE(QDir(temp->path() + "/state/run").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             QStringList());
 }
 
 HANDSET_TEST_MAIN(QCoreApplication, TestSession)

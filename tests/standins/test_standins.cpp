@@ -62,6 +62,7 @@ QString shellValue(const QStringList &lines, const QString &name)
 }
 
 const FixtureTree::Entries aNote{{"/mmc/mmca1/notes.txt", "a note\n"}};
+const char taskManagerId[] = "{0f5304af-b4a9-49b0-b56d-edefde34bcb6}";
 
 // A stand-in started as a child of the test, at its handset path inside the tree (a link to
 // the built program), in its own folder; it is killed if it is still running at the end.
@@ -276,15 +277,36 @@ private Q_SLOTS:
         QVERIFY(!phone.visibleWindows().isEmpty());
     }
 
+    // Tasks shows a resident task manager, or has the application manager start the task
+    // manager of the system registry.
+    void phoneTasksKeyShowsTheTaskManager_data()
+    {
+        QTest::addColumn<QCString>("channel");
+        QTest::addColumn<QCString>("message");
+        QTest::addColumn<QByteArray>("data");
+        // The task manager's channel is held while a resident one runs.
+        QTest::newRow("resident") << QCString(Channel::taskManager) << QCString(Message::show)
+                                  << QByteArray();
+        QTest::newRow("not running")
+            << QCString(Channel::launcher) << QCString(Message::launch)
+            << Message::writeUuid(QUuid::fromString(QLatin1String(taskManagerId)));
+    }
     void phoneTasksKeyShowsTheTaskManager()
     {
-        FixtureTree tree;
-        QCopChannel taskManager(Channel::taskManager);
-        QSignalSpy heard(&taskManager, SIGNAL(received(QCString, QByteArray)));
+        QFETCH(QCString, channel);
+        QFETCH(QCString, message);
+        QFETCH(QByteArray, data);
+        FixtureTree tree({{"/usr/data_resource/preloadapps/SysRegistry",
+                           QByteArray("[Filer]\nAppID = {269a4520-512b-4199-a2a1-68747c070058}\n"
+                                      "Exec = filer\n\n[Kestrel]\nAppID = ") +
+                               taskManagerId + "\nExec = kestrel\n"}});
+        QCopChannel listener(channel);
+        QSignalSpy heard(&listener, SIGNAL(received(QCString, QByteArray)));
         StandIn phone(tree, "phone");
         QVERIFY(phone.press({"F4"}));
         QTRY_COMPARE_WITH_TIMEOUT(heard.size(), 1, 10000);
-        QCOMPARE(heard.first().at(0).toByteArray(), QByteArray(Message::show));
+        QCOMPARE(heard.first().at(0).toByteArray(), QByteArray(message));
+        QCOMPARE(heard.first().at(1).toByteArray(), data);
     }
 
     // One "hide()" hides every SDL program; each comes back when it is raised.

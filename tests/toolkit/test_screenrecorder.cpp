@@ -80,9 +80,12 @@ private Q_SLOTS:
         QTest::newRow("no title: object name") << ""
                                                << "file manage"
                                                << "file-manage";
-        QTest::newRow("nothing latin") << "Языки"
-                                       << ""
-                                       << "screen";
+        QTest::newRow("nothing latin: object name") << "Языки"
+                                                    << "languages"
+                                                    << "languages";
+        QTest::newRow("nothing latin anywhere: class") << "Языки"
+                                                       << "Языки"
+                                                       << "qwidget";
     }
     void screenNames()
     {

@@ -1,12 +1,12 @@
 #include "cpuclock.h"
 
+#include "filereplace.h"
 #include "handsetroot.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
-#include <QSaveFile>
 
 namespace
 {
@@ -55,10 +55,6 @@ void CpuClock::update()
         return;
     const QString path = handsetPath(QStringLiteral("/sys/mpm/op"));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    file.write(QByteArray::number(mhz) + '\n');
-    if (file.commit())
+    if (FileReplace::replace(path, QByteArray::number(mhz) + '\n', true))
         written = mhz;
 }

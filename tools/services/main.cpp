@@ -1,5 +1,6 @@
-// handset-services: the system services of the simulated handset (see services.h). Runs until
-// SIGTERM or SIGINT, then ends the applications it started.
+// handset-services: the system services of the simulated handset (see services.h). Writes
+// "ready" on standard output once it serves the bus and runs until SIGTERM or SIGINT, then ends
+// the applications it started. Ends with status 3 at once when other services serve the bus.
 
 #include "services.h"
 
@@ -7,11 +8,13 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace
 {
+constexpr int otherServicesServe = 3;
 int signalPipe[2];
 
 void onSignal(int)
@@ -41,5 +44,11 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     quitOnSignals(app);
     HandsetServices services;
+    if (!services.serving()) {
+        std::fprintf(stderr, "handset-services: other handset services serve this bus\n");
+        return otherServicesServe;
+    }
+    std::printf("ready\n");
+    std::fflush(stdout);
     return app.exec();
 }

@@ -38,15 +38,23 @@ QUuid documentApplication(const QString &path, const QString &mimeType)
 
 HandsetServices::HandsetServices(QObject *parent)
     : QObject(parent), record(QStringLiteral("/var/log/handset-services.log")), launcher(record),
-      servicesChannel(Channel::services), systemChannel(Channel::system),
-      launcherChannel(Channel::launcher)
+      launcherChannel(QCopChannel::claim(Channel::launcher, this)),
+      systemChannel(QCopChannel::claim(Channel::system, this)),
+      servicesChannel(QCopChannel::claim(Channel::services, this))
 {
-    connect(&servicesChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
+    if (!serving())
+        return;
+    connect(servicesChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
             SLOT(servicesMessage(const QCString &, const QByteArray &)));
-    connect(&systemChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
+    connect(systemChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
             SLOT(systemMessage(const QCString &, const QByteArray &)));
-    connect(&launcherChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
+    connect(launcherChannel, SIGNAL(received(const QCString &, const QByteArray &)), this,
             SLOT(launcherMessage(const QCString &, const QByteArray &)));
+}
+
+bool HandsetServices::serving() const
+{
+    return launcherChannel && systemChannel && servicesChannel;
 }
 
 void HandsetServices::systemMessage(const QCString &msg, const QByteArray &data)
@@ -54,7 +62,7 @@ void HandsetServices::systemMessage(const QCString &msg, const QByteArray &data)
     if (msg == returnToIdleRequest)
         returnToIdle(data);
     else
-        record.write(text(msg), text(systemChannel.channel()), QStringLiteral("ignored"));
+        record.write(text(msg), text(systemChannel->channel()), QStringLiteral("ignored"));
 }
 
 void HandsetServices::launcherMessage(const QCString &msg, const QByteArray &data)
@@ -64,13 +72,13 @@ void HandsetServices::launcherMessage(const QCString &msg, const QByteArray &dat
     else if (msg == Message::openDocument)
         openDocument(data);
     else
-        record.write(text(msg), text(launcherChannel.channel()), QStringLiteral("ignored"));
+        record.write(text(msg), text(launcherChannel->channel()), QStringLiteral("ignored"));
 }
 
 void HandsetServices::servicesMessage(const QCString &msg, const QByteArray &data)
 {
     if (msg != syncRequest) {
-        record.write(text(msg), text(servicesChannel.channel()), QStringLiteral("ignored"));
+        record.write(text(msg), text(servicesChannel->channel()), QStringLiteral("ignored"));
         return;
     }
     const std::optional<QString> mark = Message::readText(data);

@@ -18,12 +18,17 @@
 //   handset tree.
 // - "HANDSET/Services" "sync(QString)" only writes its text to the record: whoever sees that
 //   line knows every request sent before it has been handled.
-// Every request and its outcome goes to the record "/var/log/handset-services.log".
+// Every request and its outcome goes to the record "/var/log/handset-services.log". One process
+// serves a bus: a second one started on it finds the channels taken and ends.
 class HandsetServices : public QObject
 {
     Q_OBJECT
 public:
+    // Claims the three channels; while another process holds one, serves none of them.
     explicit HandsetServices(QObject *parent = nullptr);
+
+    // True when this process holds all three channels.
+    bool serving() const;
 
 private Q_SLOTS:
     void systemMessage(const QCString &msg, const QByteArray &data);
@@ -38,7 +43,7 @@ private:
     ServiceRecord record;
     AppLauncher launcher;
     CpuClock clock;
-    QCopChannel servicesChannel;
-    QCopChannel systemChannel;
-    QCopChannel launcherChannel;
+    QCopChannel *launcherChannel;
+    QCopChannel *systemChannel;
+    QCopChannel *servicesChannel;
 };

@@ -1,6 +1,7 @@
 #include "idlescreen.h"
 
 #include "channels.h"
+#include "registries.h"
 #include "zlook.h"
 #include "zsoftkey.h"
 
@@ -11,6 +12,9 @@
 
 namespace
 {
+// The task manager's program file, as the system registry names it.
+const char taskManagerExec[] = "kestrel";
+
 ZLabel *line(const QString &text, int pixelSize, bool bold, QWidget *parent)
 {
     auto *label = new ZLabel(text, parent);
@@ -53,9 +57,21 @@ void IdleScreen::comeToFront()
     activateWindow();
 }
 
+// A resident task manager shows itself; otherwise the application manager starts the task
+// manager of the system registry.
 void IdleScreen::showTasks()
 {
-    Channel::sendShow();
+    if (QCopChannel::isRegistered(Channel::taskManager)) {
+        Channel::sendShow();
+        return;
+    }
+    for (const Registries::Entry &entry : Registries::readEntries(Registries::systemRegistry())) {
+        if (entry.exec == QLatin1String(taskManagerExec)) {
+            Channel::sendLaunch(QUuid::fromString(entry.appId));
+            return;
+        }
+    }
+    qWarning("phone: the system registry lists no task manager (%s)", taskManagerExec);
 }
 
 // Shows the time and wakes again at the start of the next minute.
