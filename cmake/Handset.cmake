@@ -72,12 +72,15 @@ function(handset_copy_data target src dest)
   add_dependencies(${target} ${target}_data)
 endfunction()
 
-# handset_add_test(NAME SOURCES... [LIBS ...] [XVFB]): a Qt Test executable run by CTest on a
-# private session bus and Qt's offscreen platform, so tests run in parallel and never see a
-# display, in namespaces of its own, so it sees and reaches no process it did not start. With XVFB it runs on a virtual X server of its own instead (xcb platform), for tests
-# where focus, window placement or real X key events are the point.
+# handset_add_test(NAME SOURCES... [LIBS ...] [XVFB] [LABELS ...]): a Qt Test executable run by
+# CTest on a private session bus and Qt's offscreen platform, so tests run in parallel and never
+# see a display, in namespaces of its own, so it sees and reaches no process it did not start.
+# With XVFB it runs on a virtual X server of its own instead (xcb platform), for tests where
+# focus, window placement or real X key events are the point. Labels pick a subset
+# (`ctest -L unit`): unit (the default: no process, no screen), process (starts programs or
+# children), session (the simulated handset), screen (added with XVFB).
 function(handset_add_test name)
-  cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE handset_toolkit Qt6::Test ${ARG_LIBS})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support)
@@ -95,7 +98,9 @@ function(handset_add_test name)
     set(emulated 1)
     set(timeout 600)
   endif()
+  set(labels ${ARG_LABELS})
   if(ARG_XVFB)
+    list(APPEND labels screen)
     set(platform xcb)
     set(virtual_x 1)
     set(command ${CMAKE_SOURCE_DIR}/tests/support/on-virtual-x ${command})
@@ -105,7 +110,10 @@ function(handset_add_test name)
   add_test(NAME ${name} COMMAND ${command})
   # HANDSET_TEST_XVFB=1 tells the test that the X server is its own, so it may send real X
   # events there (never to a person's desktop).
-  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout}
+  if(NOT labels)
+    set(labels unit)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${timeout} LABELS "${labels}"
     ENVIRONMENT "QT_QPA_PLATFORM=${platform};HANDSET_TEST_XVFB=${virtual_x};HANDSET_TEST_EMULATED=${emulated};EZX_ROOT=;HANDSET_TOOLS_DIR=${HANDSET_TOOLS_DIR};HANDSET_APPS_DIR=${HANDSET_APPS_DIR}")
 endfunction()
 

@@ -4,6 +4,7 @@
 #include "handsetfiles.h"
 #include "handsetroot.h"
 #include "javastorage.h"
+#include "picturefile.h"
 #include "registryrecords.h"
 #include "suiteremoval.h"
 #include "vmrun.h"
@@ -148,7 +149,6 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
     auto *row = new ZSettingItem(listBox, QString());
     const QString pictureFile = handsetPath(QString::fromUtf8(record->dir) + pictureOfSuite);
     const QFileInfo pictureInfo(pictureFile);
-    QImage picture;
     if (!pictureInfo.exists()) {
         if (isInvalid == 0)
             lostSuites << QString::fromUtf8(record->name);
@@ -158,9 +158,10 @@ void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
             return;
         }
     }
-    // A picture that is there but does not decode leaves the suite as it is, shown with the
-    // help icon.
-    if (!pictureInfo.isFile() || !picture.load(pictureFile))
+    // A picture that is there but does not decode (or is no regular file) leaves the suite as
+    // it is, shown with the help icon.
+    QImage picture = imageFile(pictureFile);
+    if (picture.isNull())
         picture = iconReader.getIcon(QStringLiteral("help_std.bmp"), true).toImage();
     row->setPixmap(
         0, QPixmap::fromImage(picture.scaled(pictureSize, pictureSize, Qt::IgnoreAspectRatio,

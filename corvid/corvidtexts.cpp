@@ -3,8 +3,9 @@
 #include "appobj.h"
 #include "handsetfiles.h"
 #include "handsetroot.h"
+#include "regularfile.h"
 
-#include <QFile>
+#include <QList>
 
 namespace
 {
@@ -14,13 +15,8 @@ const char defaultLanguage[] = "en-us";
 // The handset's language code, empty when the configuration names none.
 QByteArray handsetLanguage()
 {
-    QFile config(handsetPath(HandsetFiles::systemConfig()));
-    if (!config.open(QIODevice::ReadOnly))
-        return {};
-    while (!config.atEnd()) {
-        QByteArray line = config.readLine();
-        if (line.endsWith('\n'))
-            line.chop(1);
+    const QByteArray config = RegularFile::bytes(handsetPath(HandsetFiles::systemConfig()));
+    for (const QByteArray &line : config.split('\n')) {
         if (line.startsWith(languageLine))
             return line.mid(int(sizeof(languageLine)) - 1);
     }
@@ -65,9 +61,7 @@ QString CorvidTexts::lc(const char *key)
     if (!loaded) {
         loaded = true;
         // The language file is the program's own: its path is never a handset path.
-        QFile file(languageFile(appBaseDir));
-        if (file.open(QIODevice::ReadOnly))
-            localeBuf = file.readAll();
+        localeBuf = RegularFile::bytes(languageFile(appBaseDir));
     }
     const QByteArray value =
         localeBuf.isEmpty() ? QByteArray() : readconfig(localeBuf, QByteArray(key) + " = ");

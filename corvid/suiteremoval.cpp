@@ -7,6 +7,7 @@
 #include "midletindex.h"
 #include "registries.h"
 #include "registryrecords.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>

@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <dirent.h>
 #include <sys/stat.h>
 
 QByteArray joinPath(const QByteArray &folder, const QByteArray &name)
@@ -59,15 +60,52 @@ QByteArray realPath(const QByteArray &hostPath)
     return QByteArray(resolved);
 }
 
+namespace
+{
+bool resolvesOutside(const QByteArray &root, const QByteArray &host)
+{
+    const QByteArray target = realPath(host);
+    if (root.isEmpty() || target.isEmpty())
+        return false;
+    return root != "/" && target != root && !target.startsWith(root + '/');
+}
+
+bool holdsLinkOutside(const QByteArray &root, const QByteArray &hostFolder)
+{
+    DIR *dir = ::opendir(hostFolder.constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent *e = found ? nullptr : ::readdir(dir)) {
+        const QByteArray name(e->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QByteArray host = hostFolder + '/' + name;
+        struct stat st;
+        if (::lstat(host.constData(), &st) != 0)
+            continue;
+        if (S_ISLNK(st.st_mode))
+            found = resolvesOutside(root, host);
+        else if (S_ISDIR(st.st_mode))
+            found = holdsLinkOutside(root, host);
+    }
+    ::closedir(dir);
+    return found;
+}
+} // namespace
+
 bool leadsOutsideHandset(const QByteArray &handsetPath)
 {
     if (!isSimulatedHandset())
         return false;
-    const QByteArray root = realPath(hostPath("/"));
-    const QByteArray target = realPath(hostPath(handsetPath));
-    if (root.isEmpty() || target.isEmpty())
+    return resolvesOutside(realPath(hostPath("/")), hostPath(handsetPath));
+}
+
+bool holdsLinkOutsideHandset(const QByteArray &handsetFolder)
+{
+    if (!isSimulatedHandset())
         return false;
-    return root != "/" && target != root && !target.startsWith(root + '/');
+    return holdsLinkOutside(realPath(hostPath("/")), hostPath(handsetFolder));
 }
 
 bool isUtf8(const QByteArray &bytes)
@@ -91,4 +129,10 @@ bool entryExists(const QByteArray &hostPath)
 {
     struct stat st;
     return ::lstat(hostPath.constData(), &st) == 0;
+}
+
+bool isLink(const QByteArray &hostPath)
+{
+    struct stat st;
+    return ::lstat(hostPath.constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }

@@ -24,6 +24,9 @@ QByteArray realPath(const QByteArray &hostPath);
 // True in the simulated handset when the entry at the handset path resolves to a file outside
 // the handset root (the tree's "proc" leads to the host's "/"). On a device always false.
 bool leadsOutsideHandset(const QByteArray &handsetPath);
+// True when a link anywhere below the handset folder (links not followed) leads outside the
+// handset root, as leadsOutsideHandset judges it.
+bool holdsLinkOutsideHandset(const QByteArray &handsetFolder);
 
 // Bytes as text on screen; invalid UTF-8 shows as replacement characters.
 inline QString shownText(const QByteArray &bytes)
@@ -38,3 +41,5 @@ enum class EntryKind { Missing, Folder, File, Other };
 EntryKind entryKind(const QByteArray &hostPath);
 // Whether anything (a dangling link too) has that name.
 bool entryExists(const QByteArray &hostPath);
+// Whether the name is a symbolic link itself.
+bool isLink(const QByteArray &hostPath);

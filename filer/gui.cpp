@@ -316,10 +316,23 @@ void GUI::app_quit()
 
 // --- Links out of the simulated handset
 
+namespace
+{
+const QString OutsideNote = QStringLiteral("It leads outside the handset  ");
+}
+
 bool GUI::refuseOutsideHandset(const QByteArray &path)
 {
     if (!leadsOutsideHandset(path))
         return false;
-    showError(QStringLiteral("It leads outside the handset  "));
+    showError(OutsideNote);
+    return true;
+}
+
+bool GUI::refuseLinksOutsideHandset(const QByteArray &folder)
+{
+    if (!holdsLinkOutsideHandset(folder))
+        return false;
+    showError(OutsideNote);
     return true;
 }

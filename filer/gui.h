@@ -116,6 +116,8 @@ private:
     void clearMarks();
 
     bool refuseOutsideHandset(const QByteArray &path);
+    // Shows the same note when a link below the folder leads outside it.
+    bool refuseLinksOutsideHandset(const QByteArray &folder);
 
     RES_ICON_Reader iconReader;
     std::array<QByteArray, MaxChecked> checkedPaths; // free slots hold null arrays

@@ -14,6 +14,7 @@
 
 #include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -155,10 +156,22 @@ GUI::Paste GUI::pasteEntry(const QByteArray &source, bool moving, const QString 
         if (::lstat(resolvedSource.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
             isWithin(destination, resolvedSource))
             return Paste::IntoItself;
-        if (entryExists(hostPath(joinPath(currentDir, name))) &&
-            !askYesNo(copyTitle(moving),
-                      QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
-            return Paste::Declined;
+        const QByteArray target = joinPath(currentDir, name);
+        const QByteArray targetHost = hostPath(target);
+        if (entryExists(targetHost)) {
+            // cp merges a folder into one of its name and writes through the links it meets
+            // there; the refusal shows its own note.
+            if (!moving && refuseLinksOutsideHandset(target))
+                return Paste::Declined;
+            if (!askYesNo(copyTitle(moving),
+                          QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
+                return Paste::Declined;
+            // A link of the name is replaced itself; cp would write into what it names.
+            if (!moving && isLink(targetHost) && ::unlink(targetHost.constData()) != 0) {
+                showError(QStringLiteral("This name cannot be replaced  "));
+                return Paste::Declined;
+            }
+        }
     }
     run(waitText, moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
     return Paste::Ran;

@@ -2,6 +2,7 @@
 
 #include "handsetkeys.h"
 #include "menupaint.h"
+#include "picturefile.h"
 #include "zapplication.h"
 
 #include <QKeyEvent>
@@ -23,7 +24,7 @@ constexpr int powerOffStepMs = 100; // power-off picture, then the script
 MyZKbMain::MyZKbMain() : ZKbMainWidget(3, nullptr, "ZMainWidget")
 {
     conf = ini_soft();
-    background.load(QStringLiteral("vellum.png"));
+    background = imageFile(QStringLiteral("vellum.png"));
     setMainWidgetTitle(QStringLiteral("shut_down"));
     setFullScreenMode(true, true);
     // Every paint covers the whole window, so it is not erased first.
@@ -131,7 +132,7 @@ void MyZKbMain::slotTimeout()
         ZApplication::quit();
         return;
     }
-    background.load(QStringLiteral("poweroff.png"));
+    background = imageFile(QStringLiteral("poweroff.png"));
     powerOffShown = true;
     send_cmd_now = true;
     repaint();

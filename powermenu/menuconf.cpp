@@ -1,10 +1,13 @@
 #include "menuconf.h"
 
+#include "regularfile.h"
+
 #include <QByteArray>
 #include <QFile>
 
 #include <climits>
 #include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -68,9 +71,13 @@ int getintformini(QFile &file, const char *key)
 MenuConf ini_soft()
 {
     MenuConf conf;
-    QFile file(QStringLiteral("conf.ini"));
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    const int fd = RegularFile::open(QStringLiteral("conf.ini"));
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         return conf;
+    }
     conf.icon0_y = getintformini(file, "icon0_y");
     conf.icon1_y = getintformini(file, "icon1_y");
     conf.width0 = getintformini(file, "width0");

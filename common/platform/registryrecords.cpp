@@ -2,9 +2,7 @@
 
 #include "handsetroot.h"
 #include "registries.h"
-
-#include <QFile>
-#include <QFileInfo>
+#include "regularfile.h"
 
 namespace Registries
 {
@@ -25,11 +23,8 @@ QByteArray characters(const QByteArray &line, int from, int length)
 QList<QByteArray> readLines(const QString &handsetFile)
 {
     const QString path = handsetPath(handsetFile);
-    QFile file(path);
-    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        return {};
     QList<QByteArray> lines;
-    const QByteArray data = file.readAll();
+    const QByteArray data = RegularFile::bytes(path);
     qsizetype start = 0;
     while (start < data.size()) {
         const qsizetype end = data.indexOf('\n', start);

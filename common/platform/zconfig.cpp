@@ -2,6 +2,7 @@
 
 #include "filereplace.h"
 #include "handsetroot.h"
+#include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -230,18 +231,13 @@ QByteArray IniText::bytes() const
 namespace
 {
 
-// False when the file exists but cannot be read; an absent file reads as empty. status is
-// taken before the reading, so a change made during it shows as another file later.
+// False when something is there but cannot be read as a regular file; an absent file reads as
+// empty. status is taken before the reading, so a change made during it shows as another file
+// later.
 bool readFile(const QString &file, QByteArray *data, struct stat *status)
 {
-    const QFileInfo info(file);
-    if (!info.exists())
-        return true;
-    QFile f(file);
-    if (!info.isFile() || !f.open(QIODevice::ReadOnly) || ::fstat(f.handle(), status) != 0)
-        return false;
-    *data = f.readAll();
-    return f.error() == QFileDevice::NoError;
+    return RegularFile::read(file, data, RegularFile::maxBytes, status) !=
+           RegularFile::Outcome::Refused;
 }
 
 // The file at a path, opened (created empty where there is none) and held under an exclusive

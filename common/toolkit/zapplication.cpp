@@ -1,6 +1,7 @@
 #include "zapplication.h"
 
 #include "channels.h"
+#include "frontwindow.h"
 #include "handsetkeys.h"
 #include "keyplayer.h"
 #include "qcopbus.h"
@@ -150,8 +151,7 @@ void ZApplication::appMessage(const QCString &msg, const QByteArray &data)
         emit signalRaise();
         if (main) {
             main->show();
-            main->raise();
-            main->activateWindow();
+            FrontWindow::bring(main);
         }
     } else if (msg == Message::quickQuit && withoutData) {
         quit();

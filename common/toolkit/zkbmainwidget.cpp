@@ -1,5 +1,6 @@
 #include "zkbmainwidget.h"
 
+#include "frontwindow.h"
 #include "handsetkeys.h"
 #include "zglobal.h"
 #include "zlistbox.h"
@@ -173,7 +174,7 @@ void ZKbMainWidget::showEvent(QShowEvent *e)
     arrange();
     if (geometry() != ZGlobal::getScreenR())
         setGeometry(ZGlobal::getScreenR());
-    activateWindow();
+    FrontWindow::bring(this);
     focusFirstChild();
 }
 

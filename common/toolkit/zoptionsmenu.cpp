@@ -4,7 +4,10 @@
 #include "listcursor.h"
 #include "zlook.h"
 
+#include <algorithm>
+
 #include <QApplication>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QPainter>
@@ -30,7 +33,8 @@ static void invokeSlot(QObject *receiver, const QByteArray &member)
 static const int SeparatorHeight = 7;
 static const int Frame = 3;
 
-ZOptionsMenu::ZOptionsMenu(const QRect &, QWidget *parent, int, int) : QWidget(parent)
+ZOptionsMenu::ZOptionsMenu(const QRect &, QWidget *parent, int, int)
+    : QWidget(parent), rowHeight(ZLook::MenuRowHeight)
 {
     setFocusPolicy(Qt::StrongFocus);
     setFont(ZLook::font(13));
@@ -141,6 +145,27 @@ bool ZOptionsMenu::isSeparator(int id) const
     return false;
 }
 
+QRect ZOptionsMenu::inside() const
+{
+    return rect().adjusted(Frame, Frame, -Frame, -Frame);
+}
+
+QRect ZOptionsMenu::rowRect(int index) const
+{
+    const bool scrolls = contentHeight() > height();
+    const int right = scrolls ? ZLook::scrollTrack(inside()).left() - 1 : width() - Frame;
+    return QRect(Frame, itemTop(index) - scroll, right - Frame, itemHeight(items.at(index)));
+}
+
+QRect ZOptionsMenu::itemRect(int id) const
+{
+    for (int i = 0; i < items.size(); ++i) {
+        if (items.at(i).id == id)
+            return inside().contains(rowRect(i)) ? rowRect(i) : QRect();
+    }
+    return QRect();
+}
+
 void ZOptionsMenu::setItemSpacing(int pixels)
 {
     spacing = qBound(2, pixels, 12);
@@ -149,7 +174,20 @@ void ZOptionsMenu::setItemSpacing(int pixels)
 
 int ZOptionsMenu::itemHeight(const Item &item) const
 {
-    return item.separator ? SeparatorHeight : ZLook::MenuRowHeight;
+    return item.separator ? SeparatorHeight : rowHeight;
+}
+
+void ZOptionsMenu::fitRowsInto(int room)
+{
+    rowHeight = ZLook::MenuRowHeight;
+    const auto rows = std::count_if(items.cbegin(), items.cend(),
+                                    [](const Item &item) { return !item.separator; });
+    if (rows == 0 || contentHeight() <= room)
+        return;
+    const int separators = int(items.size() - rows);
+    const int fitting = (room - 2 * Frame - separators * SeparatorHeight) / int(rows);
+    if (fitting >= QFontMetrics(font()).height() + 2)
+        rowHeight = fitting;
 }
 
 int ZOptionsMenu::itemTop(int index) const
@@ -206,6 +244,7 @@ void ZOptionsMenu::placeIn(QWidget *win)
         qBound(120, textWidth + iconWidth + 2 * ZLook::Margin + 2 * Frame + 16, win->width() - 8);
     const int bottom = win->height() - ZLook::SoftKeyHeight - 1;
     const int top = ZLook::TitleHeight + 2;
+    fitRowsInto(bottom - top);
     const int h = std::min(contentHeight(), bottom - top);
     int x = parentMenu ? parentMenu->x() + 36 : 3;
     x = std::max(3, std::min(x, win->width() - w - 3));
@@ -221,10 +260,9 @@ void ZOptionsMenu::popup()
     if (parentWidget() != win)
         setParent(win);
     focusBefore = parentMenu ? static_cast<QWidget *>(parentMenu) : win->focusWidget();
-    if (!selectable(current)) {
-        current = -1;
-        moveCurrent(1);
-    }
+    // Every time on the first item, so the same keys always choose the same item.
+    current = -1;
+    moveCurrent(1);
     scroll = 0;
     placeIn(win);
     show();
@@ -342,17 +380,13 @@ void ZOptionsMenu::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     ZLook::drawMenuPanel(p, rect());
-    const QRect inside = rect().adjusted(Frame, Frame, -Frame, -Frame);
-    p.setClipRect(inside);
+    p.setClipRect(inside());
     bool anyIcon = false;
     for (const Item &item : items)
         anyIcon = anyIcon || !item.icon.isNull();
-    const bool scrolls = contentHeight() > height();
-    const QRect track = ZLook::scrollTrack(inside);
-    const int right = scrolls ? track.left() - 1 : width() - Frame;
     for (int i = 0; i < items.size(); ++i) {
         const Item &item = items.at(i);
-        const QRect row(Frame, itemTop(i) - scroll, right - Frame, itemHeight(item));
+        const QRect row = rowRect(i);
         if (row.bottom() < 0 || row.top() > height())
             continue;
         if (item.separator) {
@@ -383,5 +417,5 @@ void ZOptionsMenu::paintEvent(QPaintEvent *)
             ZLook::drawArrow(p, QRect(row.right() - 14, row.top(), 12, row.height()),
                              lit ? ZLook::accentText() : ZLook::dimText());
     }
-    ZLook::drawScrollThumb(p, track, scroll, height(), contentHeight());
+    ZLook::drawScrollThumb(p, ZLook::scrollTrack(inside()), scroll, height(), contentHeight());
 }

@@ -34,6 +34,9 @@ public:
     // The item's icon; a null pixmap for an item without one or an unknown id.
     QPixmap icon(int id) const;
     bool isSeparator(int id) const;
+    // Where the item shows in the open menu, whole; empty when it is scrolled out of sight (even
+    // in part) or unknown.
+    QRect itemRect(int id) const;
     // Space between an item's icon and its text.
     void setItemSpacing(int pixels);
 
@@ -70,6 +73,11 @@ private:
     int itemHeight(const Item &item) const;
     int itemTop(int index) const;
     int contentHeight() const;
+    // The menu inside its frame, and where the row of the item at index lies in the menu.
+    QRect inside() const;
+    QRect rowRect(int index) const;
+    // Rows lower than usual, down to the font's height, when every item then fits the room.
+    void fitRowsInto(int room);
     bool selectable(int index) const;
     void moveCurrent(int step);
     void choose(int index);
@@ -83,6 +91,7 @@ private:
     int scroll = 0;
     int nextId = 0;
     int spacing = 4;
+    int rowHeight;
     QPointer<ZOptionsMenu> openSub;
     QPointer<ZOptionsMenu> parentMenu;
     QPointer<QWidget> focusBefore;

@@ -2,6 +2,7 @@
 
 #include "catalogue.h"
 #include "channels.h"
+#include "frontwindow.h"
 #include "handsetkeys.h"
 #include "infopanel.h"
 #include "kestrel.h"
@@ -56,9 +57,10 @@ WindowKeeper::~WindowKeeper()
 
 void WindowKeeper::showMainWindow()
 {
-    if (mainWindow)
+    if (mainWindow) {
         mainWindow->show();
-    else
+        FrontWindow::bring(mainWindow);
+    } else
         mainWindow = new Kestrel(settings, language);
 }
 
@@ -113,8 +115,10 @@ int runKestrel(int argc, char **argv)
     buildJavaNameList(*settings);
     auto *keeper = new WindowKeeper(*settings, *language);
     if (isDaemon) {
-        debugTrace(QStringLiteral("isDaemon"));
+        // Before the line that says the resident instance is there: what the rehearsal traces
+        // belongs to the start, not to a window.
         prepareFirstFrame(*settings);
+        debugTrace(QStringLiteral("isDaemon"));
         keeper->listenChannels(own);
         for (;;) {
             ZApplication::exec();

@@ -1,5 +1,7 @@
 #include "trace.h"
 
+#include "handsetroot.h"
+
 #include <QDebug>
 
 #include <cstdio>
@@ -24,6 +26,12 @@ void traceLine(const QString &message, bool separatorBefore, bool separatorAfter
         std::fputs(separatorLine, stdout);
     // Traces interleave with the debug lines on a terminal and survive a crash right after.
     std::fflush(stdout);
+}
+
+QString tracedPath(const QString &file)
+{
+    const QString inTree = handsetPathOf(file);
+    return inTree.isEmpty() ? file : inTree;
 }
 
 void debugTrace(const QString &message)

@@ -7,5 +7,9 @@
 // only the separators, an empty one an empty line.
 void traceLine(const QString &message, bool separatorBefore = false, bool separatorAfter = false);
 
+// A file as the traces name it: its handset path, or the file itself when it lies outside the
+// handset's tree (the program's own pictures).
+QString tracedPath(const QString &file);
+
 // One line on the platform's debug output (standard error).
 void debugTrace(const QString &message);

@@ -51,6 +51,11 @@ const ZLanguage::Text ZLanguage::texts[40] = {
     {"ProcInfo", "LOADLIB", &ZLanguage::loadLib},
 };
 
+const ZLanguage::AddedText ZLanguage::addedTexts[2] = {
+    {{"SettingDlg", "LANGNOTE", &ZLanguage::langNote}, "The language changes at the next start"},
+    {{"Interface", "QUITWAIT", &ZLanguage::quitWait}, "Waiting for the application to quit"},
+};
+
 namespace
 {
 
@@ -82,6 +87,11 @@ void ZLanguage::loadLngFile(const QString &fileName)
     for (const Text &t : texts) {
         const QString key = QLatin1String(t.key);
         this->*t.member = file.readEntry(QLatin1String(t.group), key, key);
+    }
+    for (const AddedText &added : addedTexts) {
+        const Text &t = added.text;
+        this->*t.member = file.readEntry(QLatin1String(t.group), QLatin1String(t.key),
+                                         QLatin1String(added.builtIn));
     }
     traceLine(QStringLiteral("loadLngFile: end"));
 }

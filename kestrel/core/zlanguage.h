@@ -37,6 +37,10 @@ public:
         listFontSize, panelFontSize, showInfoGreen, killC, timeInCaption, useUserColor, color;
     // group ProcInfo
     QString threads, runUser, loadLib;
+    // Beside the 40, each with a built-in English text for a file without it: that a language
+    // chosen takes effect at the next start (SettingDlg/LANGNOTE), and that the task manager
+    // waits for an application asked to quit (Interface/QUITWAIT).
+    QString langNote, quitWait;
 
     // The program's folder, ending in "/"; set by the settings store before it loads them.
     QString appDir;
@@ -50,6 +54,11 @@ public:
         QString ZLanguage::*member;
     };
     static const Text texts[40];
+    struct AddedText {
+        Text text;
+        const char *builtIn;
+    };
+    static const AddedText addedTexts[2];
 
 private:
     QString lngFolder() const { return appDir + QLatin1String("/lng"); }

@@ -3,14 +3,16 @@
 #include "handsetfiles.h"
 #include "handsetroot.h"
 #include "ownpicture.h"
+#include "picturefile.h"
 #include "registries.h"
+#include "regularfile.h"
 #include "res_icon_reader.h"
 #include "taskitem.h"
 #include "trace.h"
 #include "zlistbox.h"
 #include "zsettings.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 
 namespace
@@ -32,7 +34,8 @@ void readIconRegistry(ZSettings &settings, const QString &registry, quint8 isSys
 
 void readJavaIndex(ZSettings &settings, const QString &indexFile)
 {
-    QFile file(handsetPath(indexFile));
+    QByteArray index = RegularFile::bytes(handsetPath(indexFile));
+    QBuffer file(&index);
     if (!file.open(QIODevice::ReadOnly))
         return;
     const QByteArray separator("||");
@@ -136,7 +139,7 @@ QPixmap loadListIcon(const QString &value, const QString &fallback, const QStrin
     const QString file = value.isEmpty() ? QString() : handsetPath(value);
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return fitListIcon(ownPicture(appDir + fallback));
-    return fitListIcon(QPixmap(file));
+    return fitListIcon(pictureFile(file));
 }
 
 void Nativ(ZListBox &list, const ZSettings &settings)
@@ -188,8 +191,8 @@ void LoadIMG(ZListBox &list, const ZSettings &settings)
         const bool own = path.isEmpty();
         if (own)
             path = settings.appDir + QLatin1String("/img/java.png");
-        traceLine(QLatin1String("LoadIMG: ") + path);
-        QPixmap icon = own ? ownPicture(path) : QPixmap(path);
+        traceLine(QLatin1String("LoadIMG: ") + tracedPath(path));
+        QPixmap icon = own ? ownPicture(path) : pictureFile(path);
         if (icon.width() > listIconSize || icon.height() > listIconSize) {
             traceLine(QStringLiteral("Mashtab Image"));
             icon = fitListIcon(icon);

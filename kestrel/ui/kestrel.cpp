@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "channels.h"
 #include "favourites.h"
+#include "frontwindow.h"
 #include "handsetkeys.h"
 #include "infopanel.h"
 #include "loadmonitor.h"
@@ -21,11 +22,13 @@
 #include "znavtabwidget.h"
 #include "znumselect.h"
 #include "zoptionsmenu.h"
+#include "zpopup.h"
 #include "zprocinfodlg.h"
 #include "zsettings.h"
 #include "zsinglecapturedlg.h"
 #include "zsoftkey.h"
 
+#include <QEventLoop>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -33,6 +36,18 @@
 #include <QThread>
 #include <QTime>
 #include <QTimer>
+
+namespace
+{
+// How long a show waits for the system's return to idle to come round.
+const int returnToIdleWaitMs = 1000;
+
+bool isKeyEvent(const QEvent *event)
+{
+    return event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease ||
+           event->type() == QEvent::ShortcutOverride;
+}
+} // namespace
 
 Kestrel::Kestrel(ZSettings &settings, ZLanguage &language)
     : ZKbMainWidget(3, nullptr, "ZMainWidget", 1), settings(settings), language(language)
@@ -181,6 +196,14 @@ void Kestrel::slotPageChanged(QWidget *)
 
 void Kestrel::showList()
 {
+    traceLine(QStringLiteral("showList"));
+    procList->clear();
+    fillProcList();
+    traceLine(QStringLiteral("showList: end"));
+}
+
+void Kestrel::fillProcList()
+{
     phonePid = scanProcesses(*procList, settings, language);
     if (settings.showNativIcon)
         Nativ(*procList, settings);
@@ -211,14 +234,34 @@ void Kestrel::slotUpdate()
         setMainWidgetTitle(captionText(QTime::currentTime()));
 }
 
-void Kestrel::rebuildAppList()
+void Kestrel::rebuildAppList(int slot, int fallbackRow)
 {
     appList->clear();
     Favourites::buildAppList(*appList, settings, language);
+    const int row = int(listedSlots().indexOf(slot));
+    int current =
+        row >= 0 ? row + Favourites::firstRow : std::min(fallbackRow, appList->count() - 1);
+    if (current < Favourites::firstRow)
+        current = 0;
+    appList->setCurrentItem(current);
+}
+
+QList<int> Kestrel::listedSlots() const
+{
+    QList<int> listed;
+    for (int i = Favourites::firstRow; i < appList->count(); ++i) {
+        if (const auto *row = dynamic_cast<const TaskItem *>(appList->item(i)))
+            listed << row->appIndex;
+    }
+    return listed;
 }
 
 bool Kestrel::eventFilter(QObject *watched, QEvent *event)
 {
+    if (holdingKeys && isKeyEvent(event))
+        return true;
+    if (waitingForQuit)
+        return ZKbMainWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == HandsetKey::Red) {
         Quit();
@@ -243,6 +286,7 @@ void Kestrel::slotRaise()
 {
     traceLine(QStringLiteral("slot_Raise()"), true);
     show();
+    FrontWindow::bring(this);
     traceLine(QString(), false, true);
 }
 
@@ -290,7 +334,22 @@ void Kestrel::minimizeAll()
 
 void Kestrel::showApp(int pid)
 {
+    // The system hands its return to idle on to every application, this one too; the raise
+    // goes after it, so that the raised application ends in front of the idle screen.
+    const bool idleAnnounced = settings.sendGoToIDLE && QCopChannel::isRegistered(Channel::system);
+    bool idleReached = false;
+    QEventLoop wait;
+    connect(ZApplication::instance(), &ZApplication::askReturnToIdle, &wait, [&] {
+        idleReached = true;
+        wait.quit();
+    });
     minimizeAll();
+    if (idleAnnounced && !idleReached) {
+        QTimer::singleShot(returnToIdleWaitMs, &wait, &QEventLoop::quit);
+        holdingKeys = true;
+        wait.exec();
+        holdingKeys = false;
+    }
     traceLine(QStringLiteral("App [%1] show").arg(pid));
     Channel::sendRaise(pid);
     QCoreApplication::processEvents();
@@ -315,7 +374,18 @@ void Kestrel::menu_procQuit()
     if (pid <= 0)
         return;
     Channel::sendQuickQuit(pid);
-    if (waitForExit(pid, quitSleep))
+    // The wait lets events through: a note over the screen says it waits and takes the keys
+    // pressed meanwhile, which it ignores.
+    ZPopup note(ZPopup::Waiting, this);
+    note.setTitle(procList->item(procList->currentItem())->getSubItemText(1));
+    note.setInstructText(language.quitWait);
+    note.show();
+    note.activateWindow();
+    waitingForQuit = true;
+    const bool ended = waitForExit(pid, quitSleep);
+    waitingForQuit = false;
+    note.hide();
+    if (ended)
         removeRowOf(pid);
 }
 
@@ -374,7 +444,7 @@ void Kestrel::reapplySettings()
     procList->clear();
     applyListFonts();
     infoPanel->applyFont();
-    showList();
+    fillProcList();
     rebuildAppList();
     procList->setFocus();
 }
@@ -382,8 +452,15 @@ void Kestrel::reapplySettings()
 void Kestrel::menu_appAdd()
 {
     auto *dialog = new ZAddAppDlg(settings, language);
-    if (dialog->exec() == 1)
-        rebuildAppList();
+    if (dialog->exec() == 1) {
+        const QList<int> before = listedSlots();
+        int added = -1;
+        for (int slot = 0; slot < Favourites::slotCount && added < 0; ++slot) {
+            if (!before.contains(slot) && !Favourites::name(slot).isEmpty())
+                added = slot;
+        }
+        rebuildAppList(added, appList->currentItem());
+    }
     delete dialog;
 }
 
@@ -422,7 +499,7 @@ void Kestrel::menu_appRen()
     dialog->getLineEdit()->setText(Favourites::name(slot));
     if (dialog->exec() == 1) {
         Favourites::rename(slot, dialog->getResultText());
-        rebuildAppList();
+        rebuildAppList(slot, appList->currentItem());
     }
     delete dialog;
 }
@@ -434,5 +511,5 @@ void Kestrel::menu_appDel()
         return;
     traceLine(QStringLiteral("Del index = %1").arg(slot));
     Favourites::remove(slot);
-    rebuildAppList();
+    rebuildAppList(-1, appList->currentItem());
 }

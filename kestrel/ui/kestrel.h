@@ -64,8 +64,14 @@ private:
     // After the settings dialog was accepted: fonts, colours, both lists anew.
     void reapplySettings();
     void showList();
+    // Scan, catalogue names and icons, the cursor on the top row.
+    void fillProcList();
     void showInfo();
-    void rebuildAppList();
+    // The favourites anew, the cursor on the favourite of slot; when that is not listed, on the
+    // row at fallbackRow (the favourite after one deleted), or the last favourite.
+    void rebuildAppList(int slot = -1, int fallbackRow = 0);
+    // The slots of the favourite rows, in list order.
+    QList<int> listedSlots() const;
     void minimizeAll();
     void showApp(int pid);
     // The process id of the current process row, 0 when there is none.
@@ -85,4 +91,8 @@ private:
     InfoPanel *infoPanel = nullptr;
     QWidget *taskPage = nullptr;
     QTimer *updateTimer = nullptr;
+    // While a show waits for the system's return to idle: keys are dropped.
+    bool holdingKeys = false;
+    // While an application asked to quit is awaited: the window's own keys do nothing.
+    bool waitingForQuit = false;
 };

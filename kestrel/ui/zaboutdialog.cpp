@@ -1,5 +1,6 @@
 #include "zaboutdialog.h"
 
+#include "picturefile.h"
 #include "zimage.h"
 #include "zlabel.h"
 #include "zlanguage.h"
@@ -51,7 +52,7 @@ ZAboutDialog::ZAboutDialog(const ZSettings &settings, const ZLanguage &language)
     setContentWidget(panel);
 
     auto *logo = new ZImage(this, nullptr, 0);
-    logo->setPixmap(QPixmap(logoFile(settings.appDir)));
+    logo->setPixmap(pictureFile(logoFile(settings.appDir)));
     panel->addChild(logo, 10, 10);
 
     ZLabel *name = centredLabel(this, QStringLiteral("Kestrel"), 250);

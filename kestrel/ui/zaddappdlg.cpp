@@ -1,6 +1,7 @@
 #include "zaddappdlg.h"
 
 #include "handsetroot.h"
+#include "picturefile.h"
 #include "registries.h"
 #include "res_icon_reader.h"
 #include "trace.h"
@@ -10,7 +11,7 @@
 #include "zsettings.h"
 #include "zsoftkey.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 namespace
 {
@@ -18,6 +19,12 @@ namespace
 const int iconSize = 19;
 // The favourite slots of the configuration file.
 const int favouriteSlots = 20;
+
+// Only a file is a picture: an empty value names the application's folder itself.
+bool isIconFile(const QString &icon)
+{
+    return QFileInfo(handsetPath(icon)).isFile();
+}
 
 // A registry's icon: SimpleIcon, else Icon, else BigIcon; an image file that is not there is
 // looked for in the application's folder.
@@ -28,7 +35,7 @@ QString resolvedIcon(const Registries::Entry &entry)
         icon = entry.icon;
     if (icon.isEmpty())
         icon = entry.bigIcon;
-    if (!Registries::isThemeIconName(icon) && !QFile::exists(handsetPath(icon)))
+    if (!Registries::isThemeIconName(icon) && !isIconFile(icon))
         icon = entry.directory + QLatin1Char('/') + icon;
     return icon;
 }
@@ -40,10 +47,10 @@ QPixmap rowPicture(const QString &icon, const QString &fallback)
     QPixmap picture;
     if (Registries::isThemeIconName(icon))
         picture = RES_ICON_Reader().getIcon(icon, true);
-    else if (QFile::exists(handsetPath(icon)))
-        picture = QPixmap(handsetPath(icon));
+    else if (isIconFile(icon))
+        picture = pictureFile(handsetPath(icon));
     else
-        picture = QPixmap(fallback);
+        picture = pictureFile(fallback);
     if (picture.width() > iconSize || picture.height() > iconSize)
         picture =
             picture.scaled(iconSize, iconSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

@@ -5,6 +5,7 @@
 #include "zcolorcontrol.h"
 #include "zcombobox.h"
 #include "zformcontainer.h"
+#include "zlabel.h"
 #include "zlanguage.h"
 #include "znumpickerdlg.h"
 #include "zpressbutton.h"
@@ -33,7 +34,10 @@ ZAppSetting::ZAppSetting(ZSettings &settings, const ZLanguage &language)
 
     languageBox = new ZComboBox(nullptr, nullptr, true);
     languageBox->setTitle(language.lang);
-    language.getLngList(languageBox, language.currentLngFile());
+    // The file chosen last, which may not be loaded yet: it is loaded at the next start.
+    language.getLngList(languageBox,
+                        settings.lng.isEmpty() ? language.currentLngFile() : settings.lng);
+    languageNote = new ZLabel(language.langNote, form);
 
     listFontSize = settings.listFontSize;
     listFontButton = fontButton(language.listFontSize, listFontSize, SLOT(changeFont()));
@@ -90,6 +94,7 @@ void ZAppSetting::addRows()
         form->addChild(box, true);
     separator();
     form->addChild(languageBox, false);
+    form->addChild(languageNote, false);
     separator();
     form->addChild(listFontButton, false);
     form->addChild(panelFontButton, false);

@@ -7,6 +7,7 @@ class ZCheckBox;
 class ZColorControl;
 class ZComboBox;
 class ZFormContainer;
+class ZLabel;
 class ZLanguage;
 class ZPressButton;
 class ZSettings;
@@ -38,6 +39,7 @@ private:
     ZCheckBox *procFilter, *taskNoWin, *javaIcon, *nativIcon, *sendReasePhone, *sendToIdle,
         *runIcon, *showInfoGreen, *killC, *useUserColor, *timeInCaption;
     ZComboBox *languageBox;
+    ZLabel *languageNote;
     ZPressButton *listFontButton, *panelFontButton;
     ZColorControl *colorControl;
     int listFontSize;

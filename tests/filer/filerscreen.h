@@ -56,6 +56,12 @@ inline QList<int> down(int rows)
     return QList<int>(rows, Down);
 }
 
+// Up or Down, from one row to another: lists stop at their ends.
+inline QList<int> move(int from, int to)
+{
+    return to < from ? QList<int>(from - to, Up) : down(to - from);
+}
+
 // Characters as typed into an input line.
 inline QList<int> typed(const QString &text)
 {
@@ -99,8 +105,7 @@ struct FilerScreen {
         const int target = rows().indexOf(name);
         if (target < 0)
             return false;
-        const int count = list()->count();
-        return press(Keys::down((target - currentRow() + count) % count)) && currentRow() == target;
+        return press(Keys::move(currentRow(), target)) && currentRow() == target;
     }
     QString path() const { return window->findChild<ZAppInfoArea *>()->text(1); }
     QString counts() const { return window->findChild<ZAppInfoArea *>()->text(2); }

@@ -79,8 +79,7 @@ private Q_SLOTS:
         QCOMPARE(noteAfter(Keys::manage(InfoItem)).text.section('\n', 0, 0),
                  QStringLiteral("  Size:  30 MB."));
         QVERIFY(screen.goTo("dir"));
-        // The menus open again on "Manage" and "Info  ".
-        QCOMPARE(noteAfter({Keys::SoftLeft, Keys::Right, Keys::Select}).text.section('\n', 0, 0),
+        QCOMPARE(noteAfter(Keys::manage(InfoItem)).text.section('\n', 0, 0),
                  QStringLiteral("  Size:  0 KB."));
     }
 

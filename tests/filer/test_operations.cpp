@@ -8,6 +8,8 @@
 
 #include <QTimer>
 
+#include <QDirIterator>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -232,9 +234,7 @@ private Q_SLOTS:
         // Delete the copies, checked, from dest.
         QVERIFY(press(Keys::menu(CheckMore)));
         QVERIFY(press(Keys::menu(SelAll)));
-        // The menu opens again on "SelAll".
-        QVERIFY(
-            press({Keys::SoftLeft, Keys::Up, Keys::Up, Keys::Up, Keys::Select, Keys::SoftLeft}));
+        QVERIFY(press(Keys::menu(CheckDelete) + QList<int>{Keys::SoftLeft}));
         QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(start));
 
         // Move the originals into dest, checked.
@@ -470,6 +470,85 @@ private Q_SLOTS:
         QCOMPARE(card.tree.read("/mmc/mmca1/dest/b.txt"), QByteArray("b"));
     }
 
+    // A file or folder outside the handset, a link to it at a place of the destination that
+    // the copy reaches, and what the user then sees.
+    void copyingOntoLinksNeverWritesThroughThem_data()
+    {
+        QTest::addColumn<bool>("folder");
+        QTest::addColumn<QString>("linkAt");
+        QTest::addColumn<QString>("leadsTo");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("file onto a link to a file") << false << "/item"
+                                                    << "/victim.txt" << false;
+        QTest::newRow("folder onto a link to a folder") << true << "/item"
+                                                        << "/victim" << false;
+        QTest::newRow("folder onto a folder with a link inside") << true << "/item/inner"
+                                                                 << "/victim/inner" << true;
+        QTest::newRow("folder onto a folder with a link deeper") << true << "/item/sub/inner"
+                                                                 << "/victim/sub/inner" << true;
+    }
+    void copyingOntoLinksNeverWritesThroughThem()
+    {
+        QFETCH(bool, folder);
+        QFETCH(QString, linkAt);
+        QFETCH(QString, leadsTo);
+        QFETCH(bool, refused);
+        Card_ card;
+        QTemporaryDir outside;
+        const QString victim = outside.path() + "/victim";
+        QVERIFY(QDir().mkpath(victim + "/sub"));
+        for (const QString &file : {victim + "/inner", victim + "/sub/inner", victim + ".txt"}) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("outside") == 7);
+        }
+        if (folder) {
+            card.tree.write("/mmc/mmca1/item/inner", "new");
+            card.tree.write("/mmc/mmca1/item/sub/inner", "new");
+        } else {
+            card.tree.write("/mmc/mmca1/item", "new");
+        }
+        const QString link = card.tree.file("/mmc/mmca1/dest" + linkAt);
+        QDir().mkpath(QFileInfo(link).path());
+        QVERIFY(QFile::link(outside.path() + leadsTo, link));
+        // Every entry outside with its bytes.
+        const auto outsideNow = [&] {
+            QStringList entries;
+            QDirIterator it(outside.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                QFile file(it.next());
+                entries << file.fileName() + '=' +
+                               (file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray());
+            }
+            entries.sort();
+            return entries;
+        };
+        const QStringList before = outsideNow();
+        PopupLog popups;
+        StdoutCapture out;
+        openOn("item");
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(press(QList<int>{Keys::Right} + Keys::menu(PasteHere) +
+                      QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
+        QCOMPARE(outsideNow(), before);
+        if (refused) {
+            QCOMPARE(popups.texts().last(), QStringLiteral("It leads outside the handset  "));
+            QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
+            QVERIFY(QFileInfo(link).isSymLink());
+            return;
+        }
+        QVERIFY(popups.texts().contains(QStringLiteral("Replace item ?")));
+        const QByteArray copied = hostOf(card.tree, "/mmc/mmca1/dest/item");
+        // The command traced is the copy as it always is.
+        QCOMPARE(systemCommands(out.text()),
+                 QList<QByteArray>{"cp -a " + hostOf(card.tree, "/mmc/mmca1/item") + ' ' +
+                                   hostOf(card.tree, "/mmc/mmca1/dest") + '/'});
+        QVERIFY(!QFileInfo(QString::fromUtf8(copied)).isSymLink());
+        QCOMPARE(card.tree.read(folder ? "/mmc/mmca1/dest/item/inner" : "/mmc/mmca1/dest/item"),
+                 QByteArray("new"));
+    }
+
     void pastingIntoItselfRunsNothing_data()
     {
         QTest::addColumn<QString>("marked");
@@ -615,10 +694,8 @@ private Q_SLOTS:
         PopupLog popups;
         openOn("other.txt");
         // 102 rows: "dest", "other.txt" and the hundred files.
-        // The menu opens again on "SelAll", two below "Copy  ".
-        QVERIFY(
-            press(Keys::menu(CheckMore) + Keys::menu(SelAll) +
-                  QList<int>{Keys::SoftLeft, Keys::Up, Keys::Up, Keys::Select, Keys::SoftLeft}));
+        QVERIFY(press(Keys::menu(CheckMore) + Keys::menu(SelAll) + Keys::menu(CheckCopy) +
+                      QList<int>{Keys::SoftLeft}));
         QVERIFY(popups.texts().last().contains("100"));
         QCOMPARE(screen().menu().first(), QStringLiteral("Cancel"));
         QCOMPARE(screen().list()->getCheckedItems().size(), 102);
@@ -626,7 +703,7 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("dest"));
         QVERIFY(press({Keys::Select}));
         QVERIFY(screen().goTo("other.txt"));
-        QVERIFY(press({Keys::Select, Keys::SoftLeft, Keys::Select}));
+        QVERIFY(press(QList<int>{Keys::Select} + Keys::menu(CheckCopy)));
         QCOMPARE(screen().menu().first(), QStringLiteral("Copy here      "));
     }
 

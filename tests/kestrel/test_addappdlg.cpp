@@ -5,6 +5,7 @@
 #include "keydriver.h"
 
 #include "registries.h"
+#include "regularfile.h"
 #include "zaddappdlg.h"
 #include "zconfig.h"
 #include "zlistbox.h"
@@ -12,6 +13,8 @@
 #include <QTest>
 
 #include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -97,6 +100,9 @@ private Q_SLOTS:
         QTest::newRow("no file anywhere: the running application's picture")
             << "Icon = gone.png\nDirectory = /usr/apps/x"
             << "/usr/apps/x/gone.png" << QSize(16, 16);
+        QTest::newRow("no icon keys: the running application's picture")
+            << "Directory = /usr/apps/x"
+            << "/usr/apps/x/" << QSize(16, 16);
     }
     void icons()
     {
@@ -114,6 +120,41 @@ private Q_SLOTS:
         QCOMPARE(list->item(0)->getPixmap(0).size(), picture.isValid() ? picture : QSize(0, 0));
         QCOMPARE(KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({"SoftLeft"})).result, 1);
         QCOMPARE(ZConfig(config, false).readEntry("App", "icon0"), storedIcon);
+    }
+
+    // A card registry naming a FIFO, a folder or a huge file as the picture: the dialog
+    // shows the row without a picture, and the keys add it.
+    void aPictureThatIsNoFileShowsNoPicture_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("huge file") << "huge";
+    }
+    void aPictureThatIsNoFileShowsNoPicture()
+    {
+        QFETCH(QString, kind);
+        const QString picture = QStringLiteral("/mmc/mmca1/pic.png");
+        FixtureTree tree(
+            {{Registries::cardRegistry(), group("c", "{4c7f0d2e-9b1a-4e53-8f26-0d9e3b5a7c18}",
+                                                "Card game", "SimpleIcon = " + picture)},
+             {config, {}}});
+        const QByteArray host = QFile::encodeName(tree.file(picture));
+        if (kind == "fifo") {
+            QCOMPARE(::mkfifo(host.constData(), 0644), 0);
+        } else if (kind == "folder") {
+            tree.makeFolder(picture);
+        } else {
+            writePicture(tree.file(picture), 16);
+            QCOMPARE(::truncate(host.constData(), RegularFile::maxBytes + 1), 0);
+        }
+        KestrelFolder app;
+        ZAddAppDlg dlg(*app.settings, app.language);
+        QCOMPARE(rowNames(dlg), QStringList{"Card game"});
+        QVERIFY(dlg.findChild<ZListBox *>()->item(0)->getPixmap(0).isNull());
+        QCOMPARE(KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({"SoftLeft"})).result, 1);
+        QCOMPARE(ZConfig(config, false).readEntry("App", "name0"), QStringLiteral("Card game"));
+        QCOMPARE(ZConfig(config, false).readEntry("App", "icon0"), picture);
     }
 
     // The second row, chosen with Down, goes into the first free slot.

@@ -138,6 +138,33 @@ private Q_SLOTS:
         QCOMPARE(file.readEntry("App", "run0"), QStringLiteral("{a}"));
     }
 
+    // A language chosen and saved but not loaded yet (no restart since): the box starts on it,
+    // so OK keeps it, and the dialog says when it takes effect, in the loaded language.
+    void languageBoxStartsOnTheChosenFile_data()
+    {
+        QTest::addColumn<QByteArray>("chosen");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("Russian chosen") << QByteArray("Russian.lng") << "Русский";
+        QTest::newRow("none chosen: the loaded file") << QByteArray() << "English";
+    }
+    void languageBoxStartsOnTheChosenFile()
+    {
+        QFETCH(QByteArray, chosen);
+        QFETCH(QString, shown);
+        FixtureTree tree({{config, "[General]\nLng = " + chosen + "\n"}});
+        KestrelFolder app;
+        ZAppSetting dlg(*app.settings, app.language);
+        QCOMPARE(dlg.findChild<ZComboBox *>()->currentText(), shown);
+        QStringList labels;
+        for (const ZLabel *label : dlg.findChildren<ZLabel *>())
+            labels << label->text();
+        QVERIFY2(labels.contains("The language changes at the next start"),
+                 qPrintable(labels.join('|')));
+        QCOMPARE(KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({"SoftLeft"})).result, 1);
+        QCOMPARE(ZConfig(config, false).readEntry("General", "Lng").toUtf8(),
+                 chosen.isEmpty() ? QByteArray("English.lng") : chosen);
+    }
+
     // The pickers hold the sizes within 6 to 25 (list) and 6 to 30 (panel); a cancelled pick
     // keeps the size.
     void fontPicker_data()

@@ -252,6 +252,20 @@ private Q_SLOTS:
         QCOMPARE(row->getPixmap(0).width(), 13);
     }
 
+    void iconTraceNamesTheHandsetPath()
+    {
+        const QString icon = phoneMidlets + "DownloadApps/MIDlet00007/Files/MIDlet-1.png";
+        FixtureTree tree;
+        writePicture(tree.file(icon), 16);
+        auto settings = settingsFor(tree);
+        ZListBox list;
+        addRow(list, TaskItem::JavaTask, "kvm -launch 7");
+        StdoutCapture out;
+        LoadIMG(list, *settings);
+        const QByteArray text = out.text();
+        QVERIFY2(text.contains("LoadIMG: " + icon.toLatin1() + '\n'), text.constData());
+    }
+
     void indexLaterLinesAndPhoneWin()
     {
         FixtureTree tree({{"/mmc/mmca1/.system/java_C/JAMInfo/index", "00001||Card||v\n"},

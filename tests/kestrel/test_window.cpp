@@ -2,6 +2,7 @@
 #include "fixturetree.h"
 #include "handsettest.h"
 #include "kestrel.h"
+#include "kestreltest.h"
 #include "keydriver.h"
 #include "registries.h"
 #include "taskitem.h"
@@ -225,6 +226,54 @@ private Q_SLOTS:
         QCOMPARE(window->getSoftKey()->text(ZSoftKey::Left), QString("Select"));
     }
 
+    // Every item of both menus shows at once over the screen, none cut at the bottom.
+    void menusShowEveryItem_data()
+    {
+        QTest::addColumn<QByteArray>("languageFile");
+        QTest::addColumn<QStringList>("keys");
+        for (const char *file : {"English.lng", "Russian.lng"}) {
+            QTest::addRow("%s, task page", file) << QByteArray(file) << QStringList{"SoftLeft"};
+            QTest::addRow("%s, favourites page", file)
+                << QByteArray(file) << QStringList{"Right", "SoftLeft"};
+        }
+    }
+    void menusShowEveryItem()
+    {
+        QFETCH(QByteArray, languageFile);
+        QFETCH(QStringList, keys);
+        tree->write(ZSettings::configFile, "[General]\nLng=" + languageFile + "\n");
+        openWindow();
+        QVERIFY(pressAll(keys));
+        QVERIFY(menu()->isOpen());
+        QVERIFY(
+            window->rect().contains(QRect(menu()->mapTo(window.get(), QPoint()), menu()->size())));
+        for (int id = 0; id < menu()->count(); ++id)
+            QVERIFY2(!menu()->itemRect(id).isEmpty(), qPrintable(menu()->text(id)));
+    }
+
+    // The same keys choose the same item: a menu opens on its first item every time, and Up
+    // there stays on it.
+    void menusOpenOnTheirFirstItem_data()
+    {
+        QTest::addColumn<QStringList>("before");
+        QTest::newRow("first opening, Up") << QStringList{"SoftLeft", "Up"};
+        QTest::newRow("after a cancelled menu")
+            << QStringList{"SoftLeft", "Down", "Down", "SoftRight", "SoftLeft"};
+        QTest::newRow("after an item was chosen")
+            << QStringList{"SoftLeft", "Down", "Return", "SoftLeft"};
+        QTest::newRow("after a dialog")
+            << QStringList{"SoftLeft", "Down", "Down", "Down", "Return", "SoftRight", "SoftLeft"};
+    }
+    void menusOpenOnTheirFirstItem()
+    {
+        QFETCH(QStringList, before);
+        openWindow();
+        QVERIFY(pressAll(QStringList{"Right"} + before));
+        ShownWindows shown;
+        QVERIFY(pressAll(QStringList{"Return", "SoftRight"}));
+        QCOMPARE(shown.classes, QStringList{"ZAddAppDlg"});
+    }
+
     // The media player's row goes above the rows found before it; the list still starts at
     // its top row.
     void listStartsAtItsTopRow()
@@ -241,6 +290,18 @@ private Q_SLOTS:
         QCOMPARE(rowOf(later.pid()), 0);
         QVERIFY(rowOf(first.pid()) > 0);
         QCOMPARE(procList()->currentItem(), 0);
+    }
+
+    void listBuildIsTraced()
+    {
+        StdoutCapture out;
+        openWindow();
+        const QByteArray text = out.text();
+        const qsizetype start = text.indexOf("\nshowList\n");
+        const qsizetype scan = text.indexOf("\nGet runing proc\n");
+        const qsizetype names = text.indexOf("\njava name: end repleace \n");
+        const qsizetype end = text.indexOf("\nshowList: end\n");
+        QVERIFY2(start >= 0 && start < scan && scan < names && names < end, text.constData());
     }
 
     void pageChangeRebuildsTheMenuNotTheLists()
@@ -345,6 +406,34 @@ private Q_SLOTS:
         }
     }
 
+    // Quit on an application that does not answer: the screen says that it waits, and the
+    // keys pressed meanwhile open no menu and choose nothing, then or afterwards.
+    void keysWhileWaitingForQuitAreDropped()
+    {
+        AppChild child;
+        openWindow();
+        ShownWindows shown;
+        int steps = 0;
+        bool pressed = false;
+        window->quitSleep = [&] {
+            if (++steps == 1)
+                pressed = pressAll(QStringList{"SoftLeft", "Down", "Return"});
+            QTest::qWait(1);
+        };
+        procList()->setCurrentItem(rowOf(child.pid()));
+        QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Return"}));
+        QTRY_COMPARE(steps, 50);
+        QVERIFY(pressed);
+        QVERIFY2(shown.texts.contains("Waiting for the application to quit"),
+                 qPrintable(shown.texts.join('|')));
+        QTest::qWait(100);
+        QCOMPARE(steps, 50);
+        QVERIFY(!menu()->isOpen());
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(rowOf(child.pid()) >= 0);
+        QCOMPARE(child.process.state(), QProcess::Running);
+    }
+
     void showWithMinimizeOptionsOffRaisesOnlyTheChosen()
     {
         writeConfig("SendReaisePhone=0\nSendGoToIDLE=0\n");
@@ -362,6 +451,26 @@ private Q_SLOTS:
         QVERIFY(atOther.messages().isEmpty());
         QVERIFY(atSystem.messages().isEmpty());
         QVERIFY(atNoPhone.messages().isEmpty());
+    }
+
+    // With go to idle on, the handset's services hand the return to idle on to every
+    // application; the chosen one is raised after it reached it, so it ends in front.
+    void showWithGoToIdleRaisesAfterTheReturnToIdle()
+    {
+        writeConfig("SendReaisePhone=0\nSendGoToIDLE=1\n");
+        QProcess services;
+        services.start(qEnvironmentVariable("HANDSET_TOOLS_DIR") + "/handset-services", {});
+        QVERIFY(services.waitForStarted());
+        QTRY_VERIFY(QCopChannel::isRegistered(Channel::system));
+        AppChild chosen;
+        openWindow();
+        Heard atChosen(Channel::application(chosen.pid()));
+        procList()->setCurrentItem(rowOf(chosen.pid()));
+        QCOMPARE(runWithKeys(QStringList{"Return"}), 0);
+        QTRY_COMPARE(atChosen.messages().size(), 2);
+        QCOMPARE(atChosen.messages(), (QList<QByteArray>{Message::returnToIdle, Message::raise}));
+        services.terminate();
+        services.waitForFinished();
     }
 
     void favouritesListTheirSlotsInOrder()
@@ -409,6 +518,36 @@ private Q_SLOTS:
         const ZConfig file(ZSettings::configFile, false);
         QCOMPARE(file.readEntry("App", "name5").toUtf8(), name5);
         QCOMPARE(file.readEntry("App", "run5").toUtf8(), run5);
+    }
+
+    // After add, rename and delete the cursor is on the favourite acted on (after a delete, the
+    // one that took its place), so the next Select does not minimize everything.
+    void favouritesCursorStaysOnTheFavouriteActedOn_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("cursorOn");
+        QTest::newRow("add: the new favourite")
+            << QStringList{"SoftLeft", "Return", "SoftLeft"} << "Clock";
+        QTest::newRow("rename: the renamed one")
+            << QStringList{"Down", "Down", "SoftLeft", "Down", "Down", "Return", "7", "SoftLeft"}
+            << "Middle7";
+        QTest::newRow("delete: the one after it")
+            << QStringList{"Down", "Down", "SoftLeft", "Down", "Return"} << "Last";
+        QTest::newRow("delete of the last: the one above")
+            << QStringList{"Down", "Down", "Down", "SoftLeft", "Down", "Return"} << "Middle";
+    }
+    void favouritesCursorStaysOnTheFavouriteActedOn()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, cursorOn);
+        writeConfig("[App]\nname0=First\nrun0=f\nname5=Middle\nrun5=m\nname9=Last\nrun9=l\n");
+        tree->write(Registries::systemRegistry(),
+                    "[s1]\nAppID = {6f1d2c3e-0a4b-4c5d-8e9f-112233445566}\nName = Clock\n");
+        openWindow();
+        QVERIFY(pressAll(QStringList{"Right"} + keys));
+        const int current = appList()->currentItem();
+        QVERIFY(current >= 0);
+        QCOMPARE(appList()->item(current)->getSubItemText(1), cursorOn);
     }
 
     void favouriteStartsAndTheWindowQuits()

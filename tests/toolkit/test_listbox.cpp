@@ -113,10 +113,11 @@ private Q_SLOTS:
         // with the current row after each.
         QTest::addColumn<QList<int>>("presses");
         QTest::addColumn<QList<int>>("currentAfter");
-        QTest::newRow("down walks over the separator")
-            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << QList<int>{1, 3, 0};
-        QTest::newRow("up wraps to the last row")
-            << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up} << QList<int>{3, 1, 0};
+        QTest::newRow("down walks over the separator and stops at the last row")
+            << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Down} << QList<int>{1, 3, 3};
+        QTest::newRow("up stops at the first row")
+            << QList<int>{Qt::Key_Up, Qt::Key_Down, Qt::Key_Up, Qt::Key_Up}
+            << QList<int>{0, 1, 0, 0};
         QTest::newRow("left, right and digits leave the list alone")
             << QList<int>{Qt::Key_Left, Qt::Key_Right, Qt::Key_5, Qt::Key_Down}
             << QList<int>{0, 0, 0, 1};

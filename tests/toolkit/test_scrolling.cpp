@@ -117,9 +117,10 @@ QWidget *content(Screen &screen)
     return screen.shown;
 }
 
-void up(Screen &screen)
+// Down to the last of so many rows or items; lists and menus stop there.
+std::function<void(Screen &)> downTo(int last)
 {
-    screen.press(Qt::Key_Up);
+    return [last](Screen &screen) { screen.press(Qt::Key_Down, last); };
 }
 
 } // namespace
@@ -139,11 +140,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("expected");
         QTest::newRow("down from no row: the first") << "+++" << -1 << 1 << 0;
         QTest::newRow("up from no row: the last") << "+++" << -1 << -1 << 2;
-        QTest::newRow("down from the last wraps") << "+++" << 2 << 1 << 0;
-        QTest::newRow("up from the first wraps") << "+++" << 0 << -1 << 2;
+        QTest::newRow("down from the last stays") << "+++" << 2 << 1 << 2;
+        QTest::newRow("up from the first stays") << "+++" << 0 << -1 << 0;
         QTest::newRow("over a row that cannot be chosen") << "+.+" << 0 << 1 << 2;
         QTest::newRow("from no row over the first") << "..+" << -1 << 1 << 2;
-        QTest::newRow("wrapping over the ends") << "+.." << 0 << 1 << 0;
+        QTest::newRow("nothing to choose below") << "+.." << 0 << 1 << 0;
+        QTest::newRow("nothing to choose above") << "..+" << 2 << -1 << 2;
         QTest::newRow("only the current row") << ".+." << 1 << -1 << 1;
         QTest::newRow("nothing to choose") << "..." << -1 << 1 << -1;
         QTest::newRow("no rows") << "" << -1 << -1 << -1;
@@ -163,12 +165,12 @@ private Q_SLOTS:
         QTest::addColumn<Case>("scrolling");
         // A screen's content is 240 - 22 - 24 = 194 pixels high.
         QTest::newRow("list of 40 rows, 8 in view")
-            << Case{[](ZKbMainWidget *w) { return listOf(40, w); }, content, up, 8.0 / 40};
+            << Case{[](ZKbMainWidget *w) { return listOf(40, w); }, content, downTo(39), 8.0 / 40};
         // The menu rises from the soft-key bar to below the title: 240 - 25 - 24 = 191 pixels
-        // for 15 rows of 22 and its frame of 3 above and below.
+        // for 15 rows of 22 and its frame of 3 above and below (too many to fit in lower rows).
         QTest::newRow("menu of 15 items")
             << Case{[](ZKbMainWidget *w) { return listOf(1, w); },
-                    [](Screen &s) { return menuOf(15, s); }, up, 191.0 / (15 * 22 + 6)};
+                    [](Screen &s) { return menuOf(15, s); }, downTo(14), 191.0 / (15 * 22 + 6)};
         QTest::newRow("panel of 600 pixels")
             << Case{[](ZKbMainWidget *w) { return panelOf(600, w); }, content,
                     [](Screen &s) { s.press(Qt::Key_Down, 40); }, 194.0 / 600};

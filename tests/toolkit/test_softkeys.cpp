@@ -138,15 +138,15 @@ private Q_SLOTS:
             << QStringList{"kill"} << false << "Menu"
             << "Exit";
         QTest::newRow("right soft key backs out of the sub-menu, then the menu")
-            << QList<int>{Qt::Key_F4, Qt::Key_Up, Qt::Key_Up, Qt::Key_Return, Qt::Key_F5}
-            << QStringList{} << true << "Select"
+            << QList<int>{Qt::Key_F4, Qt::Key_Down, Qt::Key_Return, Qt::Key_F5} << QStringList{}
+            << true << "Select"
             << "Cancel";
         QTest::newRow("menu closed by the right soft key, then the right key clicks")
             << QList<int>{Qt::Key_F4, Qt::Key_F5, Qt::Key_F5} << QStringList{"right"} << false
             << "Menu"
             << "Exit";
-        QTest::newRow("up wraps to the last item")
-            << QList<int>{Qt::Key_F4, Qt::Key_Up, Qt::Key_Return} << QStringList{"kill"} << false
+        QTest::newRow("up stops at the first item")
+            << QList<int>{Qt::Key_F4, Qt::Key_Up, Qt::Key_Return} << QStringList{"show"} << false
             << "Menu"
             << "Exit";
     }

@@ -1,7 +1,10 @@
 // Under a desktop window manager every window of a program sits, undecorated, over the
 // handset's screen. Runs on a virtual X server of its own, with a window manager from Debian
 // started on it.
+#include "channels.h"
 #include "handsettest.h"
+#include "keydriver.h"
+#include "openbox.h"
 
 #include "mybasedlg.h"
 #include "zapplication.h"
@@ -80,6 +83,9 @@ ZKbMainWidget *mainWindow()
     auto *row = new ZListBoxItem(list);
     row->appendSubItem(0, QStringLiteral("notes.txt"));
     list->insertItem(row);
+    auto *second = new ZListBoxItem(list);
+    second->appendSubItem(0, QStringLiteral("todo.txt"));
+    list->insertItem(second);
     window->setContentWidget(list);
     return window;
 }
@@ -102,31 +108,14 @@ class TestWindowManager : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(home.isValid());
-        // The window manager keeps its files in a home of its own, and tells when it is ready.
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("HOME"), home.path());
-        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.filePath(QStringLiteral("cache")));
-        env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-        windowManager.setProcessEnvironment(env);
-        const QString ready = home.filePath(QStringLiteral("ready"));
-        windowManager.start(QStringLiteral("openbox"),
-                            {QStringLiteral("--sm-disable"), QStringLiteral("--startup"),
-                             QStringLiteral("touch ") + ready});
-        QVERIFY2(windowManager.waitForStarted(), "openbox does not start");
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(ready), 20000);
+        QVERIFY2(windowManager.start(), "openbox does not start");
         below.reset(mainWindow());
+        ZApplication::instance()->setMainWidget(below.get());
         below->show();
         QVERIFY(QTest::qWaitForWindowExposed(below.get()));
     }
 
-    void cleanupTestCase()
-    {
-        below.reset();
-        windowManager.terminate();
-        windowManager.waitForFinished();
-    }
+    void cleanupTestCase() { below.reset(); }
 
     void undecoratedOverTheHandsetScreen_data()
     {
@@ -169,9 +158,41 @@ private Q_SLOTS:
         menu->back();
     }
 
+    // The system asks the application to the front while another program's window is over it
+    // and has had the user's keys last: it comes to the top and takes the keys.
+    void raisedWindowComesToTheFrontWithTheKeys_data()
+    {
+        QTest::addColumn<bool>("hiddenBefore");
+        QTest::newRow("under another program") << false;
+        QTest::newRow("hidden, as after a return to idle") << true;
+    }
+    void raisedWindowComesToTheFrontWithTheKeys()
+    {
+        QFETCH(bool, hiddenBefore);
+        const quint64 ours = below->winId();
+        QProcess idleScreen;
+        idleScreen.start(qEnvironmentVariable("HANDSET_APPS_DIR") + "/phone/phone", {});
+        QVERIFY(idleScreen.waitForStarted());
+        QTRY_VERIFY(Openbox::stacking().size() == 2 && Openbox::stacking().last() != ours);
+        const quint64 theirs = Openbox::stacking().last();
+        QTRY_COMPARE(Openbox::activeWindow(), theirs);
+        QVERIFY(QProcess::execute("xdotool", {"key", "Down"}) == 0);
+        if (hiddenBefore)
+            below->hide();
+
+        QVERIFY(Channel::sendRaise(QCoreApplication::applicationPid()));
+        QTRY_COMPARE(Openbox::stacking().last(), ours);
+        QTRY_COMPARE(Openbox::activeWindow(), ours);
+        auto *list = below->findChild<ZListBox *>();
+        list->setCurrentItem(0);
+        KeyDriver::press(QStringLiteral("Down"));
+        QCOMPARE(list->currentItem(), 1);
+        idleScreen.kill();
+        idleScreen.waitForFinished();
+    }
+
 private:
-    QTemporaryDir home;
-    QProcess windowManager;
+    Openbox windowManager;
     std::unique_ptr<ZKbMainWidget> below;
 };
 

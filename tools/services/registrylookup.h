@@ -1,6 +1,7 @@
 #pragma once
 
 #include "registries.h"
+#include "regularfile.h"
 
 #include <QUuid>
 
@@ -9,7 +10,7 @@
 // be exhausted by it.
 namespace RegistryLookup
 {
-constexpr qint64 maxRegistryBytes = 16 * 1024 * 1024;
+constexpr qint64 maxRegistryBytes = RegularFile::maxBytes;
 
 // The registries an AppID is searched in, in this order.
 QStringList applicationRegistries();
