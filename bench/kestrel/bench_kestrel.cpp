@@ -13,6 +13,7 @@
 #include "channels.h"
 #include "entry.h"
 #include "figures.h"
+#include "handsetkeys.h"
 #include "handsetsession.h"
 #include "processscan.h"
 #include "screenwindows.h"
@@ -154,7 +155,7 @@ public:
     // Sends a released side key and waits for its echo: everything sent before is handled.
     void sync()
     {
-        Channel::sendKey({ZSettings::hardKeyCode, Message::KeyReleased});
+        Channel::sendKey({HandsetKey::Side, Message::KeyReleased});
         ++keysSent;
         while (output.count("Key 4159, type 0\n") < keysSent) {
             if (!process.waitForReadyRead(10000))

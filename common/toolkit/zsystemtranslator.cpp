@@ -1,13 +1,11 @@
 #include "zsystemtranslator.h"
 
-#include "zconfig.h"
+#include "handsetlanguage.h"
 
 #include <cstring>
 
 namespace
 {
-
-const char systemConfig[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
 
 struct Text {
     const char *id;
@@ -25,23 +23,10 @@ const Text texts[] = {
     {"TXT_RID_SOFTKEY_NO", {"No", "Нет", "Ні", "否"}},
 };
 
-ZSystemTranslator::Language languageOf(const QString &code)
-{
-    if (code == QLatin1String("ru"))
-        return ZSystemTranslator::Russian;
-    if (code == QLatin1String("uk"))
-        return ZSystemTranslator::Ukrainian;
-    if (code == QLatin1String("cn"))
-        return ZSystemTranslator::Chinese;
-    return ZSystemTranslator::English;
-}
-
 } // namespace
 
 ZSystemTranslator::ZSystemTranslator(QObject *parent)
-    : QTranslator(parent), lang(languageOf(ZConfig(QLatin1String(systemConfig), false)
-                                               .readEntry(QStringLiteral("SYS_SYSTEM_SET"),
-                                                          QStringLiteral("LanguageType"))))
+    : QTranslator(parent), lang(HandsetLanguage::fromCode(HandsetLanguage::systemCode(QString())))
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "handsetlanguage.h"
+
 #include <QString>
 #include <QTranslator>
 
@@ -13,8 +15,6 @@ class ZSystemTranslator : public QTranslator
 {
     Q_OBJECT
 public:
-    enum Language { English, Russian, Ukrainian, Chinese };
-
     explicit ZSystemTranslator(QObject *parent = nullptr);
 
     QString translate(const char *context, const char *sourceText,
@@ -22,5 +22,5 @@ public:
     bool isEmpty() const override { return false; }
 
 private:
-    Language lang;
+    HandsetLanguage::Language lang;
 };

@@ -3,6 +3,7 @@
 #include "catalogue.h"
 #include "channels.h"
 #include "frontwindow.h"
+#include "handsetkeys.h"
 #include "infopanel.h"
 #include "kestrel.h"
 #include "ownpicture.h"
@@ -91,7 +92,7 @@ void WindowKeeper::siganalReceived(const QCString &msg, const QByteArray &data)
             return;
         std::printf("Key %d, type %d\n", int(key->code), int(key->type));
         std::fflush(stdout);
-        if (key->code == ZSettings::hardKeyCode && key->type == Message::KeyPressed)
+        if (key->code == HandsetKey::Side && key->type == Message::KeyPressed)
             showMainWindow();
     }
 }

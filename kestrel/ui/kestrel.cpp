@@ -4,6 +4,7 @@
 #include "channels.h"
 #include "favourites.h"
 #include "frontwindow.h"
+#include "handsetkeys.h"
 #include "infopanel.h"
 #include "loadmonitor.h"
 #include "ownpicture.h"
@@ -38,10 +39,6 @@
 
 namespace
 {
-const int keyRed = 0x1031;   // quits from anywhere
-const int keyGreen = 0x1030; // information on the process list
-const int keyClear = 0x1032; // kill on the process list
-
 // How long a show waits for the system's return to idle to come round.
 const int returnToIdleWaitMs = 1000;
 
@@ -265,15 +262,16 @@ bool Kestrel::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (waitingForQuit)
         return ZKbMainWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == keyRed) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == HandsetKey::Red) {
         Quit();
         return true;
     }
     if (event->type() == QEvent::KeyRelease && watched == procList) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (settings.showInfoByGreen && key == keyGreen)
+        if (settings.showInfoByGreen && key == HandsetKey::Green)
             menu_procInfo();
-        if (settings.killByC && key == keyClear)
+        if (settings.killByC && key == HandsetKey::Clear)
             menu_procKill();
     }
     return ZKbMainWidget::eventFilter(watched, event);

@@ -1,4 +1,5 @@
 #include "fixturetree.h"
+#include "handsetfiles.h"
 #include "handsettest.h"
 #include "zapplication.h"
 #include "zmessagedlg.h"
@@ -27,7 +28,7 @@ public:
     static QString text(const char *id) { return tr(id); }
 };
 
-const QString systemConfig = QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_system.cfg");
+const QString systemConfig = HandsetFiles::systemConfig();
 
 QByteArray configWithLanguage(const QByteArray &line)
 {

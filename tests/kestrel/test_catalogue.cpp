@@ -260,7 +260,7 @@ private Q_SLOTS:
         auto settings = settingsFor(tree);
         ZListBox list;
         addRow(list, TaskItem::JavaTask, "kvm -launch 7");
-        CapturedStdout out;
+        StdoutCapture out;
         LoadIMG(list, *settings);
         const QByteArray text = out.text();
         QVERIFY2(text.contains("LoadIMG: " + icon.toLatin1() + '\n'), text.constData());

@@ -202,7 +202,7 @@ private Q_SLOTS:
         QSet<int> windowedSeen, windowlessSeen;
         QString fault;
         {
-            CapturedStdout traces;
+            StdoutCapture traces;
             Churn churn(1000);
             while (!churn.done() && fault.isEmpty()) {
                 scanProcesses(list, *app.settings, app.language);

@@ -150,7 +150,7 @@ private Q_SLOTS:
         }
         child.kill();
         QVERIFY(child.waitForFinished());
-        CapturedStdout out;
+        StdoutCapture out;
         ZProcInfoDlg dlg(pid, *app.settings, app.language);
         QCOMPARE(out.text(), "ZProcInfoDlg: Start\nZProcInfoDlg: Get Cmd line\n"
                              "ZProcInfoDlg: Add visual component\n"

@@ -294,7 +294,7 @@ private Q_SLOTS:
 
     void listBuildIsTraced()
     {
-        CapturedStdout out;
+        StdoutCapture out;
         openWindow();
         const QByteArray text = out.text();
         const qsizetype start = text.indexOf("\nshowList\n");

@@ -117,6 +117,7 @@ void TestSession::init()
     QVERIFY(QDir().mkpath(build("/apps")));
     QVERIFY(QFile::link(tools + "/qcop", build("/bin/qcop")));
     QVERIFY(QFile::link(tools + "/handset-services", build("/bin/handset-services")));
+    QVERIFY(QFile::link(tools + "/handset-registry", build("/bin/handset-registry")));
 }
 
 void TestSession::cleanup()

@@ -1,3 +1,4 @@
+#include "handsetkeys.h"
 #include "handsettest.h"
 
 #include "zapplication.h"
@@ -160,7 +161,7 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Left);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Right);
-        QCOMPARE(seen, (QList<int>{0x1012, 0x1014}));
+        QCOMPARE(seen, (QList<int>{HandsetKey::Left, HandsetKey::Right}));
     }
 
     void selectKeyEmitsSelected()

@@ -1,3 +1,4 @@
+#include "handsetkeys.h"
 #include "handsettest.h"
 
 #include "zapplication.h"
@@ -198,7 +199,7 @@ private Q_SLOTS:
         window.show();
         QTest::keyClick(&window, Qt::Key_Left);
         QTest::keyClick(&window, Qt::Key_F4);
-        QCOMPARE(window.keys, QList<int>{0x1012});
+        QCOMPARE(window.keys, QList<int>{HandsetKey::Left});
         QCOMPARE(recorder.calls, QStringList{"left"});
     }
 
