@@ -39,8 +39,9 @@
 
 namespace
 {
-// How long a show waits for the system's return to idle to come round.
-const int returnToIdleWaitMs = 1000;
+// How long a show waits at most for the system's return to idle to come round: it comes in
+// milliseconds, but a busy handset may take a few seconds.
+const int returnToIdleWaitMs = 3000;
 
 bool isKeyEvent(const QEvent *event)
 {
