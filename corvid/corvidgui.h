@@ -2,8 +2,8 @@
 
 #include "appobj.h"
 #include "corvidtexts.h"
-#include "res_icon_reader.h"
-#include "zkbmainwidget.h"
+#include "look/res_icon_reader.h"
+#include "widgets/zkbmainwidget.h"
 
 #include <QStringList>
 

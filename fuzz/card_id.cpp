@@ -1,7 +1,7 @@
 // The card id from the card registry, and the paths built from it: none leads out of the card's
 // Java folder.
 
-#include "catalogue.h"
+#include "corvid/catalogue.h"
 #include "fuzzroot.h"
 #include "handsetfiles.h"
 #include "javastorage.h"

@@ -2,7 +2,7 @@
 // suite is taken off it.
 
 #include "appobj.h"
-#include "catalogue.h"
+#include "corvid/catalogue.h"
 #include "fuzzroot.h"
 #include "handsetfiles.h"
 #include "javastorage.h"

@@ -9,17 +9,17 @@
 // - the resident instance's peak memory beside a bare Qt window that paints one text.
 // Only the bench's own children are started and ended.
 
-#include "catalogue.h"
+#include "application/zapplication.h"
 #include "channels.h"
 #include "entry.h"
 #include "figures.h"
 #include "handsetkeys.h"
 #include "handsetsession.h"
+#include "kestrel/model/catalogue.h"
 #include "processscan.h"
-#include "screenwindows.h"
-#include "zapplication.h"
+#include "screenshots/screenwindows.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 #include <QDir>

@@ -1,16 +1,16 @@
 #include "entry.h"
 
+#include "application/frontwindow.h"
+#include "application/zapplication.h"
 #include "catalogue.h"
 #include "channels.h"
-#include "frontwindow.h"
 #include "handsetkeys.h"
 #include "infopanel.h"
 #include "kestrel.h"
-#include "ownpicture.h"
+#include "look/ownpicture.h"
+#include "look/zlook.h"
 #include "trace.h"
-#include "zapplication.h"
 #include "zlanguage.h"
-#include "zlook.h"
 #include "zsettings.h"
 
 #include <QImage>

@@ -2,7 +2,7 @@
 
 #include "handsetlanguage.h"
 #include "trace.h"
-#include "zcombobox.h"
+#include "widgets/zcombobox.h"
 #include "zconfig.h"
 
 #include <QDirIterator>

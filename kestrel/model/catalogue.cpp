@@ -2,14 +2,14 @@
 
 #include "handsetfiles.h"
 #include "handsetroot.h"
-#include "ownpicture.h"
-#include "picturefile.h"
+#include "look/ownpicture.h"
+#include "look/picturefile.h"
+#include "look/res_icon_reader.h"
 #include "registries.h"
 #include "regularfile.h"
-#include "res_icon_reader.h"
 #include "taskitem.h"
 #include "trace.h"
-#include "zlistbox.h"
+#include "widgets/zlistbox.h"
 #include "zsettings.h"
 
 #include <QBuffer>

@@ -3,15 +3,15 @@
 // What the file manager shows, read as a user reads it, and the keys a user presses.
 
 #include "channels.h"
-#include "gui.h"
+#include "dialogs/zpopup.h"
+#include "filer/gui.h"
 #include "keydriver.h"
 #include "qcopchannel.h"
 #include "stdoutcapture.h"
-#include "zappinfoarea.h"
-#include "zlistbox.h"
-#include "zoptionsmenu.h"
-#include "zpopup.h"
-#include "zsoftkey.h"
+#include "widgets/zappinfoarea.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,8 +3,8 @@
 #include "fulldisk.h"
 #include "handsettest.h"
 
-#include "zapplication.h"
-#include "zlabel.h"
+#include "application/zapplication.h"
+#include "widgets/zlabel.h"
 
 #include <QTimer>
 

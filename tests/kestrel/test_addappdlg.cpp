@@ -6,9 +6,9 @@
 
 #include "registries.h"
 #include "regularfile.h"
+#include "widgets/zlistbox.h"
 #include "zaddappdlg.h"
 #include "zconfig.h"
-#include "zlistbox.h"
 
 #include <QTest>
 

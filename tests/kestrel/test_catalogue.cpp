@@ -1,10 +1,10 @@
-#include "catalogue.h"
 #include "fixturetree.h"
 #include "handsettest.h"
+#include "kestrel/model/catalogue.h"
 #include "kestreltest.h"
 #include "taskitem.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 #include <QTemporaryDir>

@@ -9,9 +9,9 @@
 #include "keydriver.h"
 #include "processscan.h"
 #include "taskitem.h"
-#include "zlabel.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zprocinfodlg.h"
 #include "zsettings.h"
 

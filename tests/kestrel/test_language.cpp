@@ -2,7 +2,7 @@
 #include "handsetfiles.h"
 #include "handsettest.h"
 #include "kestreltest.h"
-#include "zcombobox.h"
+#include "widgets/zcombobox.h"
 #include "zconfig.h"
 #include "zlanguage.h"
 

@@ -3,10 +3,10 @@
 #include "kestreltest.h"
 #include "keydriver.h"
 
-#include "zformcontainer.h"
-#include "zlabel.h"
-#include "zlistbox.h"
-#include "znavtabwidget.h"
+#include "widgets/zformcontainer.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
 #include "zprocinfodlg.h"
 
 #include <QProcess>

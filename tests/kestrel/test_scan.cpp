@@ -6,8 +6,8 @@
 #include "processscan.h"
 #include "procfiles.h"
 #include "taskitem.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 #include <QDirIterator>

@@ -1,8 +1,8 @@
 #include "handsetkeys.h"
 #include "handsettest.h"
 
-#include "zapplication.h"
-#include "zlistbox.h"
+#include "application/zapplication.h"
+#include "widgets/zlistbox.h"
 
 #include <QSignalSpy>
 #include <QTest>

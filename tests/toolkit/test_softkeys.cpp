@@ -1,13 +1,13 @@
 #include "handsetkeys.h"
 #include "handsettest.h"
 
-#include "zapplication.h"
-#include "zglobal.h"
-#include "zkbmainwidget.h"
-#include "zlistbox.h"
-#include "znavtabwidget.h"
-#include "zoptionsmenu.h"
-#include "zsoftkey.h"
+#include "application/zapplication.h"
+#include "application/zglobal.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 
 #include <QSignalSpy>
 #include <QTest>
