@@ -11,7 +11,6 @@
 #include "widgets/zoptionsmenu.h"
 #include "widgets/zsoftkey.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QDirIterator>
 #include <QImage>
@@ -26,17 +25,6 @@ namespace
 {
 const char phoneStorage[] = "/mmc/movinand1/.system/java";
 const char cardStorage[] = "/mmc/mmca1/.system/java_310150123456789";
-
-QByteArray png(int size)
-{
-    QImage image(size, size, QImage::Format_ARGB32);
-    image.fill(Qt::darkGreen);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 QString pictureOf(const QString &folder)
 {
@@ -58,7 +46,7 @@ FixtureTree::Entries handsetWith(const QStringList &missing = {}, bool card = tr
         registry += record(name, number);
         entries.append({folder + "/" + number + ".jad", "jad"});
         if (!missing.contains(name))
-            entries.append({pictureOf(folder), png(size)});
+            entries.append({pictureOf(folder), pngBytes(size, size, Qt::darkGreen)});
     }
     entries.append({phoneIndex, index});
     entries.append({installedDB, registry});
@@ -70,7 +58,7 @@ FixtureTree::Entries handsetWith(const QStringList &missing = {}, bool card = tr
         entries.append({QString(cardStorage) + "/Chess.jar", "PK chess"});
         entries.append({folder + "/Files/", {}});
         if (!missing.contains("Chess"))
-            entries.append({pictureOf(folder), png(32)});
+            entries.append({pictureOf(folder), pngBytes(32, 32, Qt::darkGreen)});
     }
     return entries;
 }
@@ -274,7 +262,7 @@ private Q_SLOTS:
         else
             tree.write(pictureOf(QString(phoneStorage) + "/00002"),
                        kind == "text"  ? QByteArray("not a picture\n")
-                       : kind == "cut" ? png(16).left(40)
+                       : kind == "cut" ? pngBytes(16, 16, Qt::darkGreen).left(40)
                                        : QByteArray());
         const QByteArray index = tree.read(phoneIndex);
         const QByteArray registry = tree.read(installedDB);
@@ -326,7 +314,8 @@ private Q_SLOTS:
     {
         FixtureTree tree(handsetWith());
         const QByteArray shared = QByteArray(cardStorage) + "/DownloadApps";
-        tree.write(pictureOf(QString::fromUtf8(shared) + "/00102"), png(20));
+        tree.write(pictureOf(QString::fromUtf8(shared) + "/00102"),
+                   pngBytes(20, 20, Qt::darkGreen));
         tree.write(cardIndex, tree.read(cardIndex) + indexLine("00102", "Go", shared + "/00102") +
                                   indexLine("00666", "Evil", shared));
         const QByteArray cardRecords = tree.read(cardRegistry) + record("Go", "00102");

@@ -13,7 +13,6 @@
 #include "zconfig.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QDir>
 #include <QImage>
 #include <QTest>
@@ -26,17 +25,6 @@ namespace
 {
 
 enum class Kind { Regular, Fifo, Folder, Huge };
-
-QByteArray pngBytes()
-{
-    QImage picture(4, 3, QImage::Format_RGB32);
-    picture.fill(Qt::gray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    picture.save(&buffer, "PNG");
-    return bytes;
-}
 
 // What a caller sees of the file of that name at a handset path.
 struct Reader {
@@ -61,7 +49,7 @@ QMap<QString, Reader> readers()
                      QString::number(Registries::readLines(handset).size());
           }}},
         {"picture",
-         {"picture.png", pngBytes(),
+         {"picture.png", pngBytes(4, 3),
           [](const QString &, const QString &host) {
               const QSize size = pictureFile(host).size();
               return QStringLiteral("%1x%2").arg(size.width()).arg(size.height());

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QList>
 #include <QPair>
 #include <QTemporaryDir>
@@ -62,3 +64,15 @@ private:
     QByteArray previousRoot;
     QTemporaryDir dir;
 };
+
+// The bytes of a PNG picture of that size in one colour, for a fixture's picture files.
+inline QByteArray pngBytes(int width, int height, Qt::GlobalColor colour = Qt::gray)
+{
+    QImage picture(width, height, QImage::Format_ARGB32);
+    picture.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "PNG");
+    return bytes;
+}
