@@ -1,20 +1,21 @@
 #include "corvidgui.h"
 
+#include "application/zapplication.h"
+#include "application/zglobal.h"
 #include "catalogue.h"
+#include "dialogs/zmessagedlg.h"
+#include "handsetfiles.h"
 #include "handsetroot.h"
 #include "javastorage.h"
-#include "picturefile.h"
+#include "look/picturefile.h"
 #include "registryrecords.h"
 #include "suiteremoval.h"
 #include "vmrun.h"
-#include "zapplication.h"
-#include "zformcontainer.h"
-#include "zglobal.h"
-#include "zlistbox.h"
-#include "zmessagedlg.h"
-#include "znavtabwidget.h"
-#include "zoptionsmenu.h"
-#include "zsoftkey.h"
+#include "widgets/zformcontainer.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,12 +47,12 @@ CorvidGUI::CorvidGUI(QWidget *parent, const QString &programPath)
       texts(programPath.isEmpty() ? QCoreApplication::arguments().value(0) : programPath)
 {
     setAppTitle(QString::fromUtf8("Corvid::alpha"));
-    QDir().mkpath(handsetPath(JavaStorage::exportFolder()));
+    QDir().mkpath(handsetPath(HandsetFiles::javaExportFolder()));
     form = new ZFormContainer(this, 0, 6);
     setContentWidget(form);
     softKey = new ZSoftKey(tr("CST_2A").toLatin1().constData(), form, this);
     optMenu = new ZOptionsMenu(ZGlobal::getContentR(false), this, 0, 55);
-    cardPresent = QFileInfo(handsetPath(JavaStorage::cardJavaFolder())).isDir();
+    cardPresent = QFileInfo(handsetPath(HandsetFiles::cardJavaFolder())).isDir();
     fillOptionsMenu();
     setUpSoftKeys();
     addPages();
@@ -110,7 +111,7 @@ void CorvidGUI::addPages()
 void CorvidGUI::initBoxes()
 {
     welcome();
-    if (enterFolder(JavaStorage::cardJavaFolder())) {
+    if (enterFolder(HandsetFiles::cardJavaFolder())) {
         setField(imsi, Registries::readCardId());
         for (appobj *record = Catalogue::readCardSuites(QByteArray(imsi)); record;) {
             appobj *next = record->next;
@@ -118,7 +119,7 @@ void CorvidGUI::initBoxes()
             record = next;
         }
     }
-    if (enterFolder(JavaStorage::phoneJavaFolder())) {
+    if (enterFolder(HandsetFiles::phoneJavaFolder())) {
         for (appobj *record = Catalogue::readPhoneSuites(); record;) {
             appobj *next = record->next;
             append_phone_obj(record);
@@ -243,8 +244,8 @@ void CorvidGUI::getJar()
         return;
     const QString jar = QFileInfo(QString::fromUtf8(record->jarPath)).fileName();
     if (SuiteRemoval::exportJar(QByteArray(record->jarPath)))
-        showNote(lc("POP_EXPORT_TITLE"), lc("POP_EXPORT_DONE") + JavaStorage::exportFolder() + jar,
-                 "info_pop.bmp");
+        showNote(lc("POP_EXPORT_TITLE"),
+                 lc("POP_EXPORT_DONE") + HandsetFiles::javaExportFolder() + jar, "info_pop.bmp");
     else
         showNote(lc("POP_EXPORT_TITLE"), lc("POP_EXPORT_FAILED") + jar, "error_pop.bmp");
 }
@@ -295,7 +296,7 @@ void CorvidGUI::welcome()
                                             "by the handset suite's developers.\n"
                                             "Support: forum.corvid.example.org\n"
                                             "Exported JAR files are kept in\n%1")
-                                 .arg(JavaStorage::exportFolder()),
+                                 .arg(HandsetFiles::javaExportFolder()),
                              ZMessageDlg::JustOk));
 }
 
@@ -318,6 +319,6 @@ void CorvidGUI::quit()
 void CorvidGUI::objectSelected(int)
 {
     if (appobj *record = getCurObj())
-        runToEnd(handsetPath(QString::fromLatin1(javaVm)),
+        runToEnd(handsetPath(HandsetFiles::javaVm()),
                  {QString::fromLatin1(launchArgument), QString::fromLatin1(record->id)});
 }

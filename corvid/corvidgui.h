@@ -2,8 +2,8 @@
 
 #include "appobj.h"
 #include "corvidtexts.h"
-#include "res_icon_reader.h"
-#include "zkbmainwidget.h"
+#include "look/res_icon_reader.h"
+#include "widgets/zkbmainwidget.h"
 
 #include <QStringList>
 
@@ -25,8 +25,7 @@ public:
     explicit CorvidGUI(QWidget *parent = nullptr, const QString &programPath = QString());
     ~CorvidGUI() override;
 
-    // The Java VM and the argument that asks it to run a MIDlet.
-    static constexpr char javaVm[] = "/usr/SYSjava/kvm";
+    // The argument that asks the Java VM to run a MIDlet.
     static constexpr char launchArgument[] = "-launch";
     // Pictures of the rows are scaled to this size.
     static constexpr int pictureSize = 20;

@@ -1,6 +1,7 @@
 #include "corvidtexts.h"
 
 #include "appobj.h"
+#include "handsetfiles.h"
 #include "handsetroot.h"
 #include "regularfile.h"
 
@@ -14,8 +15,7 @@ const char defaultLanguage[] = "en-us";
 // The handset's language code, empty when the configuration names none.
 QByteArray handsetLanguage()
 {
-    const QByteArray config =
-        RegularFile::bytes(handsetPath(QString::fromLatin1(CorvidTexts::systemConfig)));
+    const QByteArray config = RegularFile::bytes(handsetPath(HandsetFiles::systemConfig()));
     for (const QByteArray &line : config.split('\n')) {
         if (line.startsWith(languageLine))
             return line.mid(int(sizeof(languageLine)) - 1);

@@ -8,8 +8,6 @@
 class CorvidTexts
 {
 public:
-    // The handset's system configuration, where "LanguageType = " names the language.
-    static constexpr char systemConfig[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
     // Texts are used up to this many bytes.
     static constexpr int maxTextBytes = 255;
 

@@ -1,7 +1,7 @@
 #include "javastorage.h"
 
+#include "handsetfiles.h"
 #include "handsetroot.h"
-#include "registries.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -12,11 +12,6 @@ namespace JavaStorage
 {
 namespace
 {
-const char cardFolder[] = "/mmc/mmca1/.system/java";
-const char phoneFolder[] = "/mmc/movinand1/.system/java";
-const char phoneFolderOfTaskManager[] = "/ezxlocal/download/mystuff/.system/java";
-const char exportTo[] = "/mmc/movinand1/Programs/J/";
-
 // The storage's own files: a suite's folder is never one of them and never holds them.
 bool isStorageFileName(const QString &name)
 {
@@ -49,8 +44,7 @@ QString storageAbove(const QString &resolved, bool onCard, const QByteArray &car
 {
     QStringList storages;
     if (!onCard)
-        storages << QString::fromLatin1(phoneFolder)
-                 << QString::fromLatin1(phoneFolderOfTaskManager);
+        storages << HandsetFiles::phoneJavaFolder() << HandsetFiles::phoneJavaFolderOfTaskManager();
     else if (!cardStorage(cardId).isEmpty())
         storages << cardStorage(cardId);
     for (const QString &storage : std::as_const(storages)) {
@@ -79,26 +73,6 @@ bool meetsAnotherSuite(const QString &resolved, const QList<QByteArray> &otherSu
 }
 } // namespace
 
-QString cardJavaFolder()
-{
-    return QString::fromLatin1(cardFolder);
-}
-
-QString phoneJavaFolder()
-{
-    return QString::fromLatin1(phoneFolder);
-}
-
-QString phoneJavaFolderOfTaskManager()
-{
-    return QString::fromLatin1(phoneFolderOfTaskManager);
-}
-
-QString exportFolder()
-{
-    return QString::fromLatin1(exportTo);
-}
-
 bool isSafeName(const QByteArray &name)
 {
     // A NUL byte would end the path early, at another file.
@@ -107,14 +81,15 @@ bool isSafeName(const QByteArray &name)
 
 QString cardStorage(const QByteArray &cardId)
 {
-    return isSafeName(cardId) ? Registries::cardJavaFolder(QString::fromLatin1(cardId)) : QString();
+    return isSafeName(cardId) ? HandsetFiles::cardStorageFolder(QString::fromLatin1(cardId))
+                              : QString();
 }
 
 QByteArray phoneJarPath(const QByteArray &jarName)
 {
     if (!isSafeName(jarName))
         return {};
-    return QByteArray(phoneFolder) + '/' + jarName + ".jar";
+    return HandsetFiles::phoneJavaFolder().toUtf8() + '/' + jarName + ".jar";
 }
 
 QByteArray cardJarPath(const QByteArray &cardId, const QByteArray &jarName)

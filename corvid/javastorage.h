@@ -7,14 +7,6 @@
 // Where the Java manager finds the suites and their files. Every path is a handset path.
 namespace JavaStorage
 {
-// The card's Java folder (CardRegistry lives here) and the phone's Java storage.
-QString cardJavaFolder();
-QString phoneJavaFolder();
-// The phone storage as the task manager reaches it: the same files through another path.
-QString phoneJavaFolderOfTaskManager();
-// Where exported JAR files go.
-QString exportFolder();
-
 // A card id or a JAR base name that holds "/", ".." or a NUL byte would name a path elsewhere:
 // such a text is never used to build one.
 bool isSafeName(const QByteArray &name);

@@ -1,6 +1,7 @@
 #include "suiteremoval.h"
 
 #include "filereplace.h"
+#include "handsetfiles.h"
 #include "handsetroot.h"
 #include "javastorage.h"
 #include "midletindex.h"
@@ -239,7 +240,7 @@ bool exportJar(const QByteArray &jarPath)
     if (jarPath.isEmpty())
         return false;
     const QString jarFile = handsetPath(QString::fromUtf8(jarPath));
-    const QString folder = handsetPath(JavaStorage::exportFolder());
+    const QString folder = handsetPath(HandsetFiles::javaExportFolder());
     if (!QDir().mkpath(folder) || !liesInsideHandset(folder) ||
         !liesInsideHandset(QFileInfo(jarFile).path()))
         return false;

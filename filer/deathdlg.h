@@ -1,8 +1,8 @@
 #pragma once
 
+#include "dialogs/zpopup.h"
 #include "filecommand.h"
-#include "res_icon_reader.h"
-#include "zpopup.h"
+#include "look/res_icon_reader.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 #include "dialogs.h"
 
-#include "res_icon_reader.h"
-#include "zmessagedlg.h"
-#include "zsinglecapturedlg.h"
+#include "dialogs/zmessagedlg.h"
+#include "dialogs/zsinglecapturedlg.h"
+#include "look/res_icon_reader.h"
 
 #include <QLineEdit>
 

@@ -1,18 +1,18 @@
 #include "gui.h"
 
 #include "am_launcherclient.h"
+#include "application/zapplication.h"
+#include "application/zglobal.h"
 #include "dialogs.h"
 #include "entrypath.h"
 #include "folderreader.h"
 #include "handsetkeys.h"
 #include "handsetroot.h"
-#include "zappinfoarea.h"
-#include "zapplication.h"
-#include "zglobal.h"
-#include "zlistbox.h"
-#include "zoptionsmenu.h"
-#include "zscrollpanel.h"
-#include "zsoftkey.h"
+#include "widgets/zappinfoarea.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zscrollpanel.h"
+#include "widgets/zsoftkey.h"
 
 #include <QFile>
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "folderreader.h"
-#include "res_icon_reader.h"
-#include "zkbmainwidget.h"
-#include "zlistitem.h"
+#include "look/res_icon_reader.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zlistitem.h"
 
 #include <QByteArray>
 #include <QStack>

@@ -7,7 +7,7 @@
 #include "deathdlg.h"
 #include "dialogs.h"
 #include "entrypath.h"
-#include "zlistbox.h"
+#include "widgets/zlistbox.h"
 
 #include <QMap>
 #include <QStringList>

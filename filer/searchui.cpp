@@ -1,14 +1,14 @@
 #include "searchui.h"
 
 #include "am_launcherclient.h"
+#include "application/zglobal.h"
 #include "dialogs.h"
 #include "entrypath.h"
 #include "folderreader.h"
 #include "gui.h"
-#include "zglobal.h"
-#include "zlistbox.h"
-#include "zscrollpanel.h"
-#include "zsoftkey.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zscrollpanel.h"
+#include "widgets/zsoftkey.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mybasedlg.h"
-#include "zlistitem.h"
+#include "dialogs/mybasedlg.h"
+#include "widgets/zlistitem.h"
 
 #include <QByteArray>
 #include <QSet>

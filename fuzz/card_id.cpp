@@ -1,8 +1,9 @@
 // The card id from the card registry, and the paths built from it: none leads out of the card's
 // Java folder.
 
-#include "catalogue.h"
+#include "corvid/catalogue.h"
 #include "fuzzroot.h"
+#include "handsetfiles.h"
 #include "javastorage.h"
 #include "registries.h"
 #include "registryrecords.h"
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     FUZZ_CHECK(id.size() <= 15 && !id.contains('\n'));
     // The storage is one folder beside the card's Java folder, named after it.
     const QString storage = JavaStorage::cardStorage(id);
-    const QString storagePrefix = JavaStorage::cardJavaFolder() + QLatin1Char('_');
+    const QString storagePrefix = HandsetFiles::cardJavaFolder() + QLatin1Char('_');
     if (!storage.isEmpty()) {
         FUZZ_CHECK(QDir::cleanPath(storage) == storage && storage.startsWith(storagePrefix));
         FUZZ_CHECK(!storage.mid(storagePrefix.size()).contains(QLatin1Char('/')));

@@ -4,6 +4,7 @@
 
 #include "corvidtexts.h"
 #include "fuzzroot.h"
+#include "handsetfiles.h"
 
 #include <QFile>
 
@@ -16,7 +17,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     static const FuzzRoot root;
     const QList<QByteArray> parts = splitInput(data, size, 2);
-    root.write(QLatin1String(CorvidTexts::systemConfig), parts[0]);
+    root.write(HandsetFiles::systemConfig(), parts[0]);
     const QString program = root.file(QStringLiteral("/app/corvid"));
 
     // The language never leads the file out of the program's folder.

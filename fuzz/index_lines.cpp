@@ -2,8 +2,9 @@
 // suite is taken off it.
 
 #include "appobj.h"
-#include "catalogue.h"
+#include "corvid/catalogue.h"
 #include "fuzzroot.h"
+#include "handsetfiles.h"
 #include "javastorage.h"
 #include "midletindex.h"
 #include "registries.h"
@@ -25,7 +26,7 @@ void checkRecord(const appobj &r)
     FUZZ_CHECK(terminated(r.author, sizeof r.author) && terminated(r.version, sizeof r.version));
     // A JAR path names a JAR right in the phone's storage folder, or nothing.
     const QString jar = QString::fromUtf8(r.jarPath);
-    const QString folder = JavaStorage::phoneJavaFolder() + QLatin1Char('/');
+    const QString folder = HandsetFiles::phoneJavaFolder() + QLatin1Char('/');
     if (!jar.isEmpty()) {
         FUZZ_CHECK(jar.startsWith(folder) && jar.endsWith(QLatin1String(".jar")));
         const QString name = jar.mid(folder.size());

@@ -2,8 +2,8 @@
 // MIDlet names of the phone's index, as the task manager reads them.
 // Input: card registry NUL system registry NUL phone index.
 
-#include "catalogue.h"
 #include "fuzzroot.h"
+#include "kestrel/model/catalogue.h"
 #include "registries.h"
 #include "zlanguage.h"
 #include "zsettings.h"

@@ -1,8 +1,8 @@
 // A process's "cmdline" as the task manager reads it, and what it takes from it: the program
 // name, the MIDlet number, whether it is a user program.
 
-#include "catalogue.h"
 #include "fuzzroot.h"
+#include "kestrel/model/catalogue.h"
 #include "processscan.h"
 #include "procfiles.h"
 

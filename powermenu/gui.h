@@ -1,7 +1,7 @@
 #pragma once
 
 #include "menuconf.h"
-#include "zkbmainwidget.h"
+#include "widgets/zkbmainwidget.h"
 
 #include <QImage>
 

@@ -1,6 +1,6 @@
 #include "gui.h"
 
-#include "zapplication.h"
+#include "application/zapplication.h"
 
 int main(int argc, char **argv)
 {

@@ -2,11 +2,11 @@
 // buffered C streams doing the same filtering, and the start to a painted catalogue of 500
 // suites on each page beside a bare window; each interleaved round by round.
 
+#include "application/zapplication.h"
 #include "corvidgui.h"
+#include "dialogs/zpopup.h"
 #include "figures.h"
 #include "suiteremoval.h"
-#include "zapplication.h"
-#include "zpopup.h"
 
 #include <QBuffer>
 #include <QDir>

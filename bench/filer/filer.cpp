@@ -3,10 +3,10 @@
 // reads every entry's type and size; and its search walk over 100,000 entries for a name part
 // that about 1% of them hold, beside `find DIR -iname` and a C walk. Interleaved round by round.
 
+#include "application/zapplication.h"
 #include "figures.h"
-#include "gui.h"
+#include "filer/gui.h"
 #include "searchui.h"
-#include "zapplication.h"
 
 #include <QDir>
 #include <QFile>

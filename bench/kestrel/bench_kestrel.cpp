@@ -9,16 +9,17 @@
 // - the resident instance's peak memory beside a bare Qt window that paints one text.
 // Only the bench's own children are started and ended.
 
-#include "catalogue.h"
+#include "application/zapplication.h"
 #include "channels.h"
 #include "entry.h"
 #include "figures.h"
+#include "handsetkeys.h"
 #include "handsetsession.h"
+#include "kestrel/model/catalogue.h"
 #include "processscan.h"
-#include "screenwindows.h"
-#include "zapplication.h"
+#include "screenshots/screenwindows.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 #include <QDir>
@@ -154,7 +155,7 @@ public:
     // Sends a released side key and waits for its echo: everything sent before is handled.
     void sync()
     {
-        Channel::sendKey({ZSettings::hardKeyCode, Message::KeyReleased});
+        Channel::sendKey({HandsetKey::Side, Message::KeyReleased});
         ++keysSent;
         while (output.count("Key 4159, type 0\n") < keysSent) {
             if (!process.waitForReadyRead(10000))

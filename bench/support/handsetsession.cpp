@@ -1,6 +1,7 @@
 #include "handsetsession.h"
 
 #include "channels.h"
+#include "handsetfiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -79,21 +80,28 @@ void ChildProcesses::endAll()
 
 namespace
 {
-// The programs of the simulated handset that the bench runs, by build name and handset path.
-struct Program {
-    const char *name;
-    const char *handsetPath;
-};
-const Program programs[] = {
-    {"kestrel", "/usr/SYSqtapp/kestrel/kestrel"},
-    {"filer", "/usr/SYSqtapp/filer/filer"},
-    {"corvid", "/usr/SYSqtapp/corvid/corvid"},
-    {"powermenu", "/usr/SYSqtapp/powermenu/powermenu"},
-    {"phone", "/usr/SYSqtapp/phone/phone"},
-    {"kvm", "/usr/SYSjava/kvm"},
-    {"flowplayer", "/usr/SYSqtapp/flowplayer/flowplayer"},
-    {"alarmd", "/ezxlocal/download/mystuff/alarmd/alarmd"},
-};
+// The built programs of the session's list, by build name and the handset path of the program
+// file: a listed path ending in "/" is the program's folder.
+QList<QPair<QString, QString>> builtPrograms()
+{
+    QFile list(QStringLiteral(PROGRAMS_LIST));
+    if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
+        giveUp("cannot read the list of programs");
+    QList<QPair<QString, QString>> programs;
+    while (!list.atEnd()) {
+        const QStringList fields =
+            QString::fromUtf8(list.readLine()).simplified().split(QLatin1Char(' '));
+        if (fields.size() < 2 || fields[0].startsWith(QLatin1Char('#')))
+            continue;
+        const QString name = fields[0];
+        QString path = fields[1];
+        if (path.endsWith(QLatin1Char('/')))
+            path += name;
+        if (QFileInfo(QStringLiteral(APPS_DIR "/%1/%1").arg(name)).isExecutable())
+            programs.append({name, path});
+    }
+    return programs;
+}
 } // namespace
 
 HandsetTree::HandsetTree()
@@ -102,9 +110,9 @@ HandsetTree::HandsetTree()
                                             {QStringLiteral("-a"),
                                              QStringLiteral(HANDSET_TREE "/."), dir.path()}) != 0)
         giveUp("cannot copy the handset tree");
-    for (const Program &program : programs) {
-        const QString built = QStringLiteral(APPS_DIR "/%1/%1").arg(QLatin1String(program.name));
-        const QString link = file(QLatin1String(program.handsetPath));
+    for (const auto &[name, handsetPath] : builtPrograms()) {
+        const QString built = QStringLiteral(APPS_DIR "/%1/%1").arg(name);
+        const QString link = file(handsetPath);
         QDir().mkpath(QFileInfo(link).path());
         QFile::remove(link);
         if (!QFile::link(built, link))
@@ -122,7 +130,7 @@ QList<pid_t> startUsualPrograms(ChildProcesses &children, const HandsetTree &tre
 {
     const QList<pid_t> windows = {
         children.start(tree.file(QStringLiteral("/usr/SYSqtapp/phone/phone"))),
-        children.start(tree.file(QStringLiteral("/usr/SYSjava/kvm")),
+        children.start(tree.file(HandsetFiles::javaVm()),
                        {QStringLiteral("-launch"), QStringLiteral("00101")}),
         children.start(tree.file(QStringLiteral("/usr/SYSqtapp/flowplayer/flowplayer"))),
     };

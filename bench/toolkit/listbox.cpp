@@ -1,8 +1,8 @@
 // Filling a list box with ten thousand rows (icon and text) and painting it, the way the file
 // manager lists a large folder.
+#include "application/zapplication.h"
 #include "figures.h"
-#include "zapplication.h"
-#include "zlistbox.h"
+#include "widgets/zlistbox.h"
 
 #include <QPixmap>
 

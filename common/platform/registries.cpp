@@ -1,9 +1,15 @@
 #include "registries.h"
 
+#include "handsetfiles.h"
 #include "zconfig.h"
 
 namespace Registries
 {
+namespace
+{
+const char midletIndexInStorage[] = "/JAMInfo/index";
+} // namespace
+
 QString systemRegistry()
 {
     return QStringLiteral("/usr/data_resource/preloadapps/SysRegistry");
@@ -16,32 +22,22 @@ QString installedDB()
 
 QString cardRegistry()
 {
-    return QStringLiteral("/mmc/mmca1/.system/java/CardRegistry");
+    return HandsetFiles::cardJavaFolder() + QStringLiteral("/CardRegistry");
 }
 
 QString phoneIndex()
 {
-    return QStringLiteral("/mmc/movinand1/.system/java/JAMInfo/index");
+    return HandsetFiles::phoneJavaFolder() + QLatin1String(midletIndexInStorage);
 }
 
 QString phoneIndexOfTaskManager()
 {
-    return QStringLiteral("/ezxlocal/download/mystuff/.system/java/JAMInfo/index");
-}
-
-QString cardJavaFolder(const QString &cardId)
-{
-    return QStringLiteral("/mmc/mmca1/.system/java_") + cardId;
+    return HandsetFiles::phoneJavaFolderOfTaskManager() + QLatin1String(midletIndexInStorage);
 }
 
 QString cardIndex(const QString &cardId)
 {
-    return cardJavaFolder(cardId) + QStringLiteral("/JAMInfo/index");
-}
-
-QString cardSystemFolder()
-{
-    return QStringLiteral("/mmc/mmca1/.system");
+    return HandsetFiles::cardStorageFolder(cardId) + QLatin1String(midletIndexInStorage);
 }
 
 QList<Entry> readEntries(const QString &registryFile)

@@ -5,7 +5,7 @@
 #include <QUuid>
 
 // The handset's application registries: where the handset keeps them, and their INI view.
-// Every path here is a handset path (see handsetPath).
+// Every path here is a handset path (see handsetPath); the folders are in handsetfiles.h.
 namespace Registries
 {
 // The registry of the applications that come with the handset.
@@ -19,12 +19,8 @@ QString cardRegistry();
 QString phoneIndex();
 // The same index, as the task manager opens it.
 QString phoneIndexOfTaskManager();
-// The card's Java storage folder, named by the card id, and its MIDlet index there.
-QString cardJavaFolder(const QString &cardId);
+// The MIDlet index in the card's Java storage folder of that card id.
 QString cardIndex(const QString &cardId);
-// The task manager takes the card index from "JAMInfo/index" in the first folder here whose
-// name contains "java_".
-QString cardSystemFolder();
 
 // AppType of a Java application (a MIDlet suite run in the Java VM).
 constexpr int javaAppType = 1;

@@ -1,15 +1,16 @@
 #include "entry.h"
 
+#include "application/frontwindow.h"
+#include "application/zapplication.h"
 #include "catalogue.h"
 #include "channels.h"
-#include "frontwindow.h"
+#include "handsetkeys.h"
 #include "infopanel.h"
 #include "kestrel.h"
-#include "ownpicture.h"
+#include "look/ownpicture.h"
+#include "look/zlook.h"
 #include "trace.h"
-#include "zapplication.h"
 #include "zlanguage.h"
-#include "zlook.h"
 #include "zsettings.h"
 
 #include <QImage>
@@ -91,7 +92,7 @@ void WindowKeeper::siganalReceived(const QCString &msg, const QByteArray &data)
             return;
         std::printf("Key %d, type %d\n", int(key->code), int(key->type));
         std::fflush(stdout);
-        if (key->code == ZSettings::hardKeyCode && key->type == Message::KeyPressed)
+        if (key->code == HandsetKey::Side && key->type == Message::KeyPressed)
             showMainWindow();
     }
 }

@@ -1,7 +1,8 @@
 #include "zlanguage.h"
 
+#include "handsetlanguage.h"
 #include "trace.h"
-#include "zcombobox.h"
+#include "widgets/zcombobox.h"
 #include "zconfig.h"
 
 #include <QDirIterator>
@@ -60,15 +61,16 @@ namespace
 
 QString fileOfHandsetLanguage()
 {
-    const ZConfig system(QString::fromLatin1(ZLanguage::systemConfig), false);
-    const QString language = system.readEntry(QStringLiteral("SYS_SYSTEM_SET"),
-                                              QStringLiteral("LanguageType"), QStringLiteral("ru"));
-    if (language == QLatin1String("ru"))
+    switch (HandsetLanguage::fromCode(HandsetLanguage::systemCode(QStringLiteral("ru")))) {
+    case HandsetLanguage::Russian:
         return QStringLiteral("Russian.lng");
-    if (language == QLatin1String("uk"))
+    case HandsetLanguage::Ukrainian:
         return QStringLiteral("Ukrainian.lng");
-    if (language == QLatin1String("cn"))
+    case HandsetLanguage::Chinese:
         return QStringLiteral("Chinese.lng");
+    case HandsetLanguage::English:
+        break;
+    }
     return QStringLiteral("English.lng");
 }
 

@@ -10,9 +10,6 @@ class ZComboBox;
 class ZLanguage
 {
 public:
-    // The configuration the handset's language is read from when no file is chosen.
-    static constexpr char systemConfig[] = "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
-
     // Loads the texts of the named file (no folder). An empty name picks the file of the
     // handset's language: "ru" Russian.lng (also when the handset names none), "uk"
     // Ukrainian.lng, "cn" Chinese.lng, anything else English.lng.

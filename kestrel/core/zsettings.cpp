@@ -1,5 +1,6 @@
 #include "zsettings.h"
 
+#include "handsetfiles.h"
 #include "handsetroot.h"
 #include "trace.h"
 #include "zconfig.h"
@@ -88,7 +89,7 @@ bool ZSettings::saveSettings()
 QString ZSettings::getJavaFolderInSD()
 {
     debugTrace(QStringLiteral("getJavaFolderInSD()"));
-    const QFileInfo card(handsetPath(QLatin1String(cardSystemFolder)));
+    const QFileInfo card(handsetPath(HandsetFiles::cardSystemFolder()));
     if (!card.isDir() || !card.isReadable()) {
         debugTrace(QStringLiteral("Can't open SD Card"));
         debugTrace(QStringLiteral("JavaFolderInSD: not found"));

@@ -27,12 +27,8 @@ class ZSettings : public QObject
 {
     Q_OBJECT
 public:
-    // The key code (0x103F, the side key) that pops a resident instance up; never stored.
-    static constexpr int hardKeyCode = 4159;
     // A handset path.
     static constexpr char configFile[] = "/ezxlocal/download/appwrite/setup/kx_kestrel.cfg";
-    // The card folder whose first "java_" folder holds the card's Java suites.
-    static constexpr char cardSystemFolder[] = "/mmc/mmca1/.system";
     static constexpr char defaultFiltrProcList[] =
         "!am!phone!messaging!brwdaemon!misc1!windowsserver!Kestrel!vr!addrbk!br!";
     // What the settings dialog offers; a number of the file beyond either end loads as that end.

@@ -1,14 +1,15 @@
 #include "catalogue.h"
 
+#include "handsetfiles.h"
 #include "handsetroot.h"
-#include "ownpicture.h"
-#include "picturefile.h"
+#include "look/ownpicture.h"
+#include "look/picturefile.h"
+#include "look/res_icon_reader.h"
 #include "registries.h"
 #include "regularfile.h"
-#include "res_icon_reader.h"
 #include "taskitem.h"
 #include "trace.h"
-#include "zlistbox.h"
+#include "widgets/zlistbox.h"
 #include "zsettings.h"
 
 #include <QBuffer>
@@ -76,9 +77,9 @@ QString midletIconPath(const ZSettings &settings, const QString &midletId)
 {
     const QString suite =
         QLatin1String("/MIDlet") + midletId + QLatin1String("/Files/MIDlet-1.png");
-    const QString phoneJava = QStringLiteral("/ezxlocal/download/mystuff/.system/java");
+    const QString phoneJava = HandsetFiles::phoneJavaFolderOfTaskManager();
     const QString candidates[] = {
-        Registries::cardSystemFolder() + QLatin1Char('/') + settings.javaFolderInSD +
+        HandsetFiles::cardSystemFolder() + QLatin1Char('/') + settings.javaFolderInSD +
             QLatin1String("/DownloadApps") + suite,
         phoneJava + QLatin1String("/DownloadApps") + suite,
         phoneJava + QLatin1String("/SystemApps") + suite,
@@ -115,7 +116,7 @@ void buildJavaNameList(ZSettings &settings)
     if (!settings.javaFolderInSD.isNull()) {
         debugTrace(QStringLiteral("java name: get name on SD"));
         readJavaIndexIfPresent(settings,
-                               Registries::cardSystemFolder() + QLatin1Char('/') +
+                               HandsetFiles::cardSystemFolder() + QLatin1Char('/') +
                                    settings.javaFolderInSD + QLatin1String("/JAMInfo/index"),
                                "SD");
     }

@@ -2,12 +2,12 @@
 
 #include "channels.h"
 #include "handsetroot.h"
-#include "ownpicture.h"
+#include "look/ownpicture.h"
 #include "procfiles.h"
 #include "taskitem.h"
 #include "trace.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zlistitem.h"
+#include "widgets/zlistitem.h"
 
 // A row of the process list or of the favourites list: the icon in sub-item 0, the text in
 // sub-item 1.

@@ -1,12 +1,12 @@
 #include "favourites.h"
 
 #include "catalogue.h"
-#include "ownpicture.h"
+#include "look/ownpicture.h"
 #include "taskitem.h"
 #include "trace.h"
+#include "widgets/zlistbox.h"
 #include "zconfig.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 namespace

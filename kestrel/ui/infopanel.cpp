@@ -1,9 +1,9 @@
 #include "infopanel.h"
 
-#include "ownpicture.h"
+#include "look/ownpicture.h"
 #include "trace.h"
-#include "zimage.h"
-#include "zlabel.h"
+#include "widgets/zimage.h"
+#include "widgets/zlabel.h"
 #include "zsettings.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "loadmonitor.h"
-#include "zscrollpanel.h"
+#include "widgets/zscrollpanel.h"
 
 class ZImage;
 class ZLabel;

@@ -1,31 +1,32 @@
 #include "kestrel.h"
 
+#include "application/frontwindow.h"
+#include "application/zapplication.h"
 #include "catalogue.h"
 #include "channels.h"
+#include "dialogs/zpopup.h"
+#include "dialogs/zsinglecapturedlg.h"
 #include "favourites.h"
-#include "frontwindow.h"
+#include "handsetkeys.h"
 #include "infopanel.h"
 #include "loadmonitor.h"
-#include "ownpicture.h"
+#include "look/ownpicture.h"
 #include "processcontrol.h"
 #include "processscan.h"
 #include "taskitem.h"
 #include "trace.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 #include "zaboutdialog.h"
 #include "zaddappdlg.h"
-#include "zapplication.h"
 #include "zappsetting.h"
-#include "zlabel.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
-#include "znavtabwidget.h"
 #include "znumselect.h"
-#include "zoptionsmenu.h"
-#include "zpopup.h"
 #include "zprocinfodlg.h"
 #include "zsettings.h"
-#include "zsinglecapturedlg.h"
-#include "zsoftkey.h"
 
 #include <QEventLoop>
 #include <QHBoxLayout>
@@ -38,12 +39,9 @@
 
 namespace
 {
-const int keyRed = 0x1031;   // quits from anywhere
-const int keyGreen = 0x1030; // information on the process list
-const int keyClear = 0x1032; // kill on the process list
-
-// How long a show waits for the system's return to idle to come round.
-const int returnToIdleWaitMs = 1000;
+// How long a show waits at most for the system's return to idle to come round: it comes in
+// milliseconds, but a busy handset may take a few seconds.
+const int returnToIdleWaitMs = 3000;
 
 bool isKeyEvent(const QEvent *event)
 {
@@ -265,15 +263,16 @@ bool Kestrel::eventFilter(QObject *watched, QEvent *event)
         return true;
     if (waitingForQuit)
         return ZKbMainWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == keyRed) {
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == HandsetKey::Red) {
         Quit();
         return true;
     }
     if (event->type() == QEvent::KeyRelease && watched == procList) {
         const int key = static_cast<QKeyEvent *>(event)->key();
-        if (settings.showInfoByGreen && key == keyGreen)
+        if (settings.showInfoByGreen && key == HandsetKey::Green)
             menu_procInfo();
-        if (settings.killByC && key == keyClear)
+        if (settings.killByC && key == HandsetKey::Clear)
             menu_procKill();
     }
     return ZKbMainWidget::eventFilter(watched, event);

@@ -1,13 +1,13 @@
 #include "zaboutdialog.h"
 
-#include "picturefile.h"
-#include "zimage.h"
-#include "zlabel.h"
+#include "look/picturefile.h"
+#include "widgets/zimage.h"
+#include "widgets/zlabel.h"
+#include "widgets/zscrollpanel.h"
+#include "widgets/zseparator.h"
+#include "widgets/zsoftkey.h"
 #include "zlanguage.h"
-#include "zscrollpanel.h"
-#include "zseparator.h"
 #include "zsettings.h"
-#include "zsoftkey.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mybasedlg.h"
+#include "dialogs/mybasedlg.h"
 
 class ZLanguage;
 class ZSettings;

@@ -1,15 +1,15 @@
 #include "zaddappdlg.h"
 
 #include "handsetroot.h"
-#include "picturefile.h"
+#include "look/picturefile.h"
+#include "look/res_icon_reader.h"
 #include "registries.h"
-#include "res_icon_reader.h"
 #include "trace.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zsoftkey.h"
 #include "zconfig.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
-#include "zsoftkey.h"
 
 #include <QFileInfo>
 

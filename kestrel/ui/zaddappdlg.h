@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mybasedlg.h"
+#include "dialogs/mybasedlg.h"
 
 #include <QMap>
 

@@ -1,17 +1,17 @@
 #include "zappsetting.h"
 
+#include "dialogs/znumpickerdlg.h"
 #include "trace.h"
-#include "zcheckbox.h"
-#include "zcolorcontrol.h"
-#include "zcombobox.h"
-#include "zformcontainer.h"
-#include "zlabel.h"
+#include "widgets/zcheckbox.h"
+#include "widgets/zcolorcontrol.h"
+#include "widgets/zcombobox.h"
+#include "widgets/zformcontainer.h"
+#include "widgets/zlabel.h"
+#include "widgets/zpressbutton.h"
+#include "widgets/zseparator.h"
+#include "widgets/zsoftkey.h"
 #include "zlanguage.h"
-#include "znumpickerdlg.h"
-#include "zpressbutton.h"
-#include "zseparator.h"
 #include "zsettings.h"
-#include "zsoftkey.h"
 
 ZAppSetting::ZAppSetting(ZSettings &settings, const ZLanguage &language)
     : settings(settings), language(language)

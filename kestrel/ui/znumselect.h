@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zpopup.h"
+#include "dialogs/zpopup.h"
 
 class ZLabel;
 class ZLanguage;

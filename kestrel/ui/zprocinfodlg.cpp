@@ -3,13 +3,13 @@
 #include "processscan.h"
 #include "procfiles.h"
 #include "trace.h"
-#include "zformcontainer.h"
-#include "zlabel.h"
+#include "widgets/zformcontainer.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
+#include "widgets/zsoftkey.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
-#include "znavtabwidget.h"
 #include "zsettings.h"
-#include "zsoftkey.h"
 
 #include <QApplication>
 

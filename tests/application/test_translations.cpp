@@ -1,11 +1,12 @@
+#include "application/zapplication.h"
+#include "application/zsystemtranslator.h"
+#include "dialogs/zmessagedlg.h"
+#include "dialogs/znumpickerdlg.h"
+#include "dialogs/zsinglecapturedlg.h"
 #include "fixturetree.h"
+#include "handsetfiles.h"
 #include "handsettest.h"
-#include "zapplication.h"
-#include "zmessagedlg.h"
-#include "znumpickerdlg.h"
-#include "zsinglecapturedlg.h"
-#include "zsoftkey.h"
-#include "zsystemtranslator.h"
+#include "widgets/zsoftkey.h"
 
 #include <functional>
 #include <memory>
@@ -27,7 +28,7 @@ public:
     static QString text(const char *id) { return tr(id); }
 };
 
-const QString systemConfig = QStringLiteral("/ezxlocal/download/appwrite/setup/ezx_system.cfg");
+const QString systemConfig = HandsetFiles::systemConfig();
 
 QByteArray configWithLanguage(const QByteArray &line)
 {

@@ -1,10 +1,10 @@
+#include "application/zapplication.h"
 #include "channels.h"
+#include "dialogs/mybasedlg.h"
 #include "handsetkeys.h"
 #include "handsettest.h"
-#include "mybasedlg.h"
+#include "look/zlook.h"
 #include "qcoptool.h"
-#include "zapplication.h"
-#include "zlook.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 #include "handsettest.h"
 // Channels without a reachable bus: the programs run on, nothing is registered, sends are lost.
 
+#include "application/zapplication.h"
 #include "qcoptool.h"
-#include "zapplication.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>

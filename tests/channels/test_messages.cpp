@@ -2,6 +2,7 @@
 // readers take.
 
 #include "channels.h"
+#include "handsetkeys.h"
 #include "handsettest.h"
 
 #include <QDataStream>
@@ -62,7 +63,7 @@ private Q_SLOTS:
         }) << QCString("EZX/Application/7") << QCString("returnToIdle(int)")
                                                    << bytes("ffffec77");
         QTest::newRow("side key pressed") << Sender([] {
-            return Channel::sendKey({0x103F, Message::KeyPressed});
+            return Channel::sendKey({HandsetKey::Side, Message::KeyPressed});
         }) << QCString("/hardkey/bc") << QCString("keyMsg(int,int)")
                                           << bytes("0000103f00000001");
         QTest::newRow("launch") << Sender([] { return Channel::sendLaunch(appId); })
@@ -101,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(Message::readInt(bytes("ffffec77")), std::optional<qint32>(-5001));
         const std::optional<Message::Key> key = Message::readKey(bytes("0000103f00000000"));
         QVERIFY(key);
-        QCOMPARE(key->code, 0x103F);
+        QCOMPARE(key->code, qint32(HandsetKey::Side));
         QCOMPARE(key->type, qint32(Message::KeyReleased));
         QCOMPARE(Message::readUuid(bytes(appIdBlock)), std::optional<QUuid>(appId));
         const QString text = QString::fromUtf8("a:b \xc3\xbc");

@@ -1,4 +1,5 @@
 #include "fixturetree.h"
+#include "handsetfiles.h"
 #include "handsetroot.h"
 #include "handsettest.h"
 #include "zconfig.h"
@@ -791,7 +792,7 @@ private Q_SLOTS:
     void sampleHandsetTree()
     {
         const QString sample = HANDSET_SOURCE_DIR "/data/handset";
-        const QString system = sample + "/ezxlocal/download/appwrite/setup/ezx_system.cfg";
+        const QString system = sample + HandsetFiles::systemConfig();
         QCOMPARE(
             ZConfig(ZConfig::OwnFile{system}, false).readEntry("SYS_SYSTEM_SET", "LanguageType"),
             "en-us");

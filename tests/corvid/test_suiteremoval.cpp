@@ -1,5 +1,5 @@
 #include "appobj.h"
-#include "catalogue.h"
+#include "corvid/catalogue.h"
 #include "corvidfixture.h"
 #include "filereplace.h"
 #include "fixturetree.h"

@@ -1,5 +1,6 @@
 #include "corvidtexts.h"
 #include "fixturetree.h"
+#include "handsetfiles.h"
 #include "handsettest.h"
 
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ private Q_SLOTS:
         QFETCH(QString, file);
         FixtureTree tree;
         if (!config.isEmpty())
-            tree.write(CorvidTexts::systemConfig, config);
+            tree.write(HandsetFiles::systemConfig(), config);
         QCOMPARE(CorvidTexts::languageFile("/opt/corvid/corvid"), file);
     }
 
@@ -83,7 +84,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, language);
         QFETCH(QString, key);
         QFETCH(QString, text);
-        FixtureTree tree({{CorvidTexts::systemConfig, systemConfigWith("LanguageType = uk")}});
+        FixtureTree tree({{HandsetFiles::systemConfig(), systemConfigWith("LanguageType = uk")}});
         QTemporaryDir own;
         QFile file(own.filePath("corvid_uk.lng"));
         QVERIFY(file.open(QIODevice::WriteOnly));
@@ -110,7 +111,8 @@ private Q_SLOTS:
     void theDeliveredFilesHoldEveryKey()
     {
         QFETCH(QString, code);
-        FixtureTree tree({{CorvidTexts::systemConfig, "LanguageType = " + code.toLatin1() + "\n"}});
+        FixtureTree tree(
+            {{HandsetFiles::systemConfig(), "LanguageType = " + code.toLatin1() + "\n"}});
         CorvidTexts texts(QStringLiteral(HANDSET_SOURCE_DIR "/data/corvid/corvid"));
         const char *keys[] = {"SK_OPT",
                               "SK_QUIT",

@@ -1,15 +1,15 @@
 #include "corvidfixture.h"
 #include "corvidgui.h"
+#include "dialogs/zmessagedlg.h"
 #include "fixturetree.h"
 #include "handsettest.h"
 #include "keydriver.h"
+#include "look/res_icon_reader.h"
 #include "qcopchannel.h"
-#include "res_icon_reader.h"
-#include "zlistbox.h"
-#include "zmessagedlg.h"
-#include "znavtabwidget.h"
-#include "zoptionsmenu.h"
-#include "zsoftkey.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 
 #include <QBuffer>
 #include <QDir>

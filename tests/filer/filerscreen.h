@@ -3,14 +3,15 @@
 // What the file manager shows, read as a user reads it, and the keys a user presses.
 
 #include "channels.h"
-#include "gui.h"
+#include "dialogs/zpopup.h"
+#include "filer/gui.h"
 #include "keydriver.h"
 #include "qcopchannel.h"
-#include "zappinfoarea.h"
-#include "zlistbox.h"
-#include "zoptionsmenu.h"
-#include "zpopup.h"
-#include "zsoftkey.h"
+#include "stdoutcapture.h"
+#include "widgets/zappinfoarea.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 
 #include <QApplication>
 #include <QDir>
@@ -18,11 +19,7 @@
 #include <QList>
 #include <QSignalSpy>
 #include <QStringList>
-#include <QTemporaryFile>
 #include <QTest>
-
-#include <cstdio>
-#include <unistd.h>
 
 namespace Keys
 {
@@ -162,59 +159,21 @@ protected:
     }
 };
 
-// What the program writes to its standard output while it lives.
-class StdoutCapture
+// What the "Debug: system(...)" lines of a program's standard output show, without their frame
+// (a path may hold a line break, so the frame is looked for, not the lines).
+inline QList<QByteArray> systemCommands(const QByteArray &output)
 {
-public:
-    StdoutCapture()
-    {
-        file.open();
-        std::fflush(stdout);
-        saved = ::dup(1);
-        ::dup2(file.handle(), 1);
+    static const QByteArray start = "Debug: system(";
+    QList<QByteArray> commands;
+    for (qsizetype at = output.indexOf(start); at >= 0;) {
+        const qsizetype next = output.indexOf(start, at + 1);
+        const QByteArray line =
+            output.mid(at + start.size(), next < 0 ? -1 : next - at - start.size());
+        commands << line.left(line.lastIndexOf(")\n"));
+        at = next;
     }
-    ~StdoutCapture() { restore(); }
-    QByteArray text()
-    {
-        restore();
-        return captured;
-    }
-    // What the "Debug: system(...)" lines show, without their frame (a path may hold a line
-    // break, so the frame is looked for, not the lines).
-    QList<QByteArray> commands()
-    {
-        static const QByteArray start = "Debug: system(";
-        const QByteArray all = text();
-        QList<QByteArray> commands;
-        for (qsizetype at = all.indexOf(start); at >= 0;) {
-            const qsizetype next = all.indexOf(start, at + 1);
-            const QByteArray line =
-                all.mid(at + start.size(), next < 0 ? -1 : next - at - start.size());
-            commands << line.left(line.lastIndexOf(")\n"));
-            at = next;
-        }
-        return commands;
-    }
-
-private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(saved, 1);
-        ::close(saved);
-        saved = -1;
-        QFile read(file.fileName());
-        read.open(QIODevice::ReadOnly);
-        captured = read.readAll();
-        // What the test itself reported meanwhile stays visible.
-        std::fwrite(captured.constData(), 1, size_t(captured.size()), stderr);
-    }
-    QTemporaryFile file;
-    QByteArray captured;
-    int saved = -1;
-};
+    return commands;
+}
 
 // The documents the launcher is asked to open, heard on "/AM/Launcher".
 class LauncherWatch

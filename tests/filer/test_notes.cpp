@@ -2,7 +2,7 @@
 #include "fixturetree.h"
 #include "handsettest.h"
 
-#include "zapplication.h"
+#include "application/zapplication.h"
 
 #include <ctime>
 #include <sys/time.h>

@@ -3,8 +3,8 @@
 #include "fulldisk.h"
 #include "handsettest.h"
 
-#include "zapplication.h"
-#include "zlabel.h"
+#include "application/zapplication.h"
+#include "widgets/zlabel.h"
 
 #include <QTimer>
 
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("dest"));
         QVERIFY(
             press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
-        QCOMPARE(out.commands().size(), 1);
+        QCOMPARE(systemCommands(out.text()).size(), 1);
         const QList<QByteArray> copy =
             replaced(entryLines(card.tree, entry), entry, Card + "/dest/" + name);
         QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(plus(before, copy)));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("plain"));
         QVERIFY(press(Keys::menu(Delete) + QList<int>{Keys::SoftLeft}));
         QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(removed(start, entry)));
-        QCOMPARE(out.commands().size(), 3);
+        QCOMPARE(systemCommands(out.text()).size(), 3);
     }
 
     void hostileNamesCheckedAreCopiedMovedAndDeleted()
@@ -249,7 +249,7 @@ private Q_SLOTS:
         for (const QByteArray &name : names)
             moved = replaced(moved, Card + '/' + name + '=', Card + "/dest/" + name + '=');
         QCOMPARE(withoutLog(snapshot(card.tree)), withoutLog(moved));
-        QCOMPARE(out.commands().size(), 3 * names.size());
+        QCOMPARE(systemCommands(out.text()).size(), 3 * names.size());
     }
 
     void threeCheckedRowsRunThreeCommandsEachShown()
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("dest"));
         QVERIFY(
             press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
-        QCOMPARE(out.commands().size(), 3);
+        QCOMPARE(systemCommands(out.text()).size(), 3);
         QStringList copying = popups.texts().filter("Copying.....");
         QCOMPARE(copying, (QStringList{"Copying...../mmc/mmca1/one", "Copying...../mmc/mmca1/three",
                                        "Copying...../mmc/mmca1/two"}));
@@ -310,7 +310,7 @@ private Q_SLOTS:
         StdoutCapture out;
         openOn("other.txt");
         QVERIFY(press(keys));
-        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
         QCOMPARE(snapshot(card.tree), start);
         QCOMPARE(screen().menu().first(), menuAfter);
     }
@@ -534,14 +534,14 @@ private Q_SLOTS:
         QCOMPARE(outsideNow(), before);
         if (refused) {
             QCOMPARE(popups.texts().last(), QStringLiteral("It leads outside the handset  "));
-            QCOMPARE(out.commands(), QList<QByteArray>());
+            QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
             QVERIFY(QFileInfo(link).isSymLink());
             return;
         }
         QVERIFY(popups.texts().contains(QStringLiteral("Replace item ?")));
         const QByteArray copied = hostOf(card.tree, "/mmc/mmca1/dest/item");
         // The command traced is the copy as it always is.
-        QCOMPARE(out.commands(),
+        QCOMPARE(systemCommands(out.text()),
                  QList<QByteArray>{"cp -a " + hostOf(card.tree, "/mmc/mmca1/item") + ' ' +
                                    hostOf(card.tree, "/mmc/mmca1/dest") + '/'});
         QVERIFY(!QFileInfo(QString::fromUtf8(copied)).isSymLink());
@@ -577,7 +577,7 @@ private Q_SLOTS:
             }
             QVERIFY(press(Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
         }
-        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
         QCOMPARE(snapshot(card.tree), start);
         QCOMPARE(popups.titles().count(QStringLiteral("Error!")), 2);
     }
@@ -602,7 +602,7 @@ private Q_SLOTS:
         openOn("other.txt");
         QVERIFY(press(Keys::manage(Rename) + Keys::erased(9) + Keys::typed(target) +
                       QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
-        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
         QCOMPARE(snapshot(card.tree), start);
         QCOMPARE(popups.titles().last(), QStringLiteral("Error!"));
     }
@@ -833,7 +833,7 @@ private Q_SLOTS:
         QVERIFY(press(keys + Keys::menu(CheckCopy) + Keys::menu(PasteHere) +
                       QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
         QCOMPARE(popups.texts().filter("this folder"), QStringList{note});
-        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
         QCOMPARE(snapshot(tree), start);
     }
 
@@ -884,7 +884,7 @@ private Q_SLOTS:
         openOn("other.txt");
         QVERIFY(press(Keys::manage(Rename) + QList<int>{Keys::SoftLeft}));
         QCOMPARE(popups.titles(), QStringList{"Rename   "});
-        QCOMPARE(out.commands(), QList<QByteArray>());
+        QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
         QCOMPARE(snapshot(tree), start);
         QCOMPARE(screen().rows().value(screen().currentRow()), QStringLiteral("other.txt"));
     }

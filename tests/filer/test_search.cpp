@@ -2,8 +2,8 @@
 #include "fixturetree.h"
 #include "handsettest.h"
 
+#include "application/zapplication.h"
 #include "searchui.h"
-#include "zapplication.h"
 
 #include <QTimer>
 

@@ -5,8 +5,8 @@
 #include "fixturetree.h"
 #include "handsettest.h"
 
+#include "look/picturefile.h"
 #include "menuconf.h"
-#include "picturefile.h"
 #include "registries.h"
 #include "registryrecords.h"
 #include "regularfile.h"

@@ -2,6 +2,7 @@
 
 // Helpers of the task manager's tests.
 
+#include "stdoutcapture.h"
 #include "zlanguage.h"
 #include "zsettings.h"
 
@@ -10,49 +11,9 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTest>
 
-#include <cstdio>
 #include <memory>
-#include <unistd.h>
-
-// What the code under test writes to standard output while the object lives.
-class CapturedStdout
-{
-public:
-    CapturedStdout()
-    {
-        if (!file.open())
-            qFatal("cannot capture standard output");
-        std::fflush(stdout);
-        saved = ::dup(STDOUT_FILENO);
-        ::dup2(file.handle(), STDOUT_FILENO);
-    }
-    ~CapturedStdout() { restore(); }
-
-    // Everything written so far, standard output restored.
-    QByteArray text()
-    {
-        restore();
-        file.seek(0);
-        return file.readAll();
-    }
-
-private:
-    void restore()
-    {
-        if (saved < 0)
-            return;
-        std::fflush(stdout);
-        ::dup2(saved, STDOUT_FILENO);
-        ::close(saved);
-        saved = -1;
-    }
-
-    QTemporaryFile file;
-    int saved = -1;
-};
 
 inline const QByteArray separator = QByteArray(68, '=') + '\n';
 

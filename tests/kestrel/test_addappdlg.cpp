@@ -6,9 +6,9 @@
 
 #include "registries.h"
 #include "regularfile.h"
+#include "widgets/zlistbox.h"
 #include "zaddappdlg.h"
 #include "zconfig.h"
-#include "zlistbox.h"
 
 #include <QTest>
 
@@ -187,7 +187,7 @@ private Q_SLOTS:
              {config, favourites(used)}});
         KestrelFolder app;
         ZAddAppDlg dlg(*app.settings, app.language);
-        CapturedStdout out;
+        StdoutCapture out;
         const auto run = KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({"Down", "SoftLeft"}));
         QCOMPARE(out.text(), "ZAddAppDlg: OK: Add app\nZAddAppDlg: OK:  End\n");
         QCOMPARE(run.result, 1);

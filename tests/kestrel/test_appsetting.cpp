@@ -3,14 +3,14 @@
 #include "kestreltest.h"
 #include "keydriver.h"
 
+#include "widgets/zcheckbox.h"
+#include "widgets/zcolorcontrol.h"
+#include "widgets/zcombobox.h"
+#include "widgets/zlabel.h"
+#include "widgets/zpressbutton.h"
 #include "zappsetting.h"
-#include "zcheckbox.h"
-#include "zcolorcontrol.h"
-#include "zcombobox.h"
 #include "zconfig.h"
-#include "zlabel.h"
 #include "znumselect.h"
-#include "zpressbutton.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
-#include "catalogue.h"
 #include "fixturetree.h"
 #include "handsettest.h"
+#include "kestrel/model/catalogue.h"
 #include "kestreltest.h"
 #include "taskitem.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 #include <QTemporaryDir>
@@ -260,7 +260,7 @@ private Q_SLOTS:
         auto settings = settingsFor(tree);
         ZListBox list;
         addRow(list, TaskItem::JavaTask, "kvm -launch 7");
-        CapturedStdout out;
+        StdoutCapture out;
         LoadIMG(list, *settings);
         const QByteArray text = out.text();
         QVERIFY2(text.contains("LoadIMG: " + icon.toLatin1() + '\n'), text.constData());

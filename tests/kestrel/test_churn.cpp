@@ -9,9 +9,9 @@
 #include "keydriver.h"
 #include "processscan.h"
 #include "taskitem.h"
-#include "zlabel.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zprocinfodlg.h"
 #include "zsettings.h"
 
@@ -202,7 +202,7 @@ private Q_SLOTS:
         QSet<int> windowedSeen, windowlessSeen;
         QString fault;
         {
-            CapturedStdout traces;
+            StdoutCapture traces;
             Churn churn(1000);
             while (!churn.done() && fault.isEmpty()) {
                 scanProcesses(list, *app.settings, app.language);

@@ -120,18 +120,18 @@ private Q_SLOTS:
         QTRY_VERIFY(resident.err().contains("isDaemon"));
         QCOMPARE(resident.windowsBuilt(), 0);
 
-        QVERIFY(Channel::sendKey({0x103F, Message::KeyReleased}));
+        QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyReleased}));
         QTRY_VERIFY(resident.out().contains("Key 4159, type 0\n"));
-        QVERIFY(Channel::sendKey({0x1030, Message::KeyPressed}));
+        QVERIFY(Channel::sendKey({HandsetKey::Green, Message::KeyPressed}));
         QTRY_VERIFY(resident.out().contains("Key 4144, type 1\n"));
         QCOMPARE(resident.windowsBuilt(), 0);
 
-        QVERIFY(Channel::sendKey({0x103F, Message::KeyPressed}));
+        QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyPressed}));
         QTRY_COMPARE(resident.windowsBuilt(), 1);
         // While the window exists every request shows that same window.
         QVERIFY(Channel::sendShow());
         QVERIFY(Channel::sendNewShow());
-        QVERIFY(Channel::sendKey({0x103F, Message::KeyPressed}));
+        QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyPressed}));
         QTRY_VERIFY(resident.out().count("Key 4159, type 1\n") == 2);
         QCOMPARE(resident.windowsBuilt(), 1);
 

@@ -2,8 +2,8 @@
 #include "handsettest.h"
 #include "infopanel.h"
 #include "kestreltest.h"
-#include "textwrap.h"
-#include "zlabel.h"
+#include "widgets/textwrap.h"
+#include "widgets/zlabel.h"
 
 #include <QApplication>
 #include <QFontMetrics>

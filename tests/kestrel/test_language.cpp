@@ -1,7 +1,8 @@
 #include "fixturetree.h"
+#include "handsetfiles.h"
 #include "handsettest.h"
 #include "kestreltest.h"
-#include "zcombobox.h"
+#include "widgets/zcombobox.h"
 #include "zconfig.h"
 #include "zlanguage.h"
 
@@ -16,7 +17,7 @@ namespace
 
 using Files = QList<QPair<QString, QByteArray>>;
 
-const QString systemConfig = QString::fromLatin1(ZLanguage::systemConfig);
+const QString systemConfig = HandsetFiles::systemConfig();
 
 // The texts of a table, in the order of its keys.
 QStringList textsOf(const ZLanguage &language)
@@ -133,7 +134,7 @@ private Q_SLOTS:
         const ProgramFolder program(fourLanguages);
         ZLanguage language;
         language.appDir = program.appDir();
-        CapturedStdout out;
+        StdoutCapture out;
         language.loadLngFile(setting);
         QCOMPARE(out.text(), "loadLngFile: fname->" + program.appDir().toUtf8() + "/lng/" +
                                  loaded.toUtf8() + "\nloadLngFile: end\n");
@@ -213,7 +214,7 @@ private Q_SLOTS:
 
         for (const QString &current : files) {
             ZComboBox box;
-            CapturedStdout out;
+            StdoutCapture out;
             language.getLngList(&box, current);
             QByteArray trace = "getLngList\n";
             QStringList shown;
@@ -250,7 +251,7 @@ private Q_SLOTS:
         language.appDir = dir.path() + "/";
         ZComboBox box;
         box.insertItem("kept");
-        CapturedStdout out;
+        StdoutCapture out;
         language.getLngList(&box, "English.lng");
         QCOMPARE(out.text(), "getLngList\n" + separator + "getLngList: Can't open SD Card\n" +
                                  separator + "getLngList: end\n");

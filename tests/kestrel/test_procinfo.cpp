@@ -3,10 +3,10 @@
 #include "kestreltest.h"
 #include "keydriver.h"
 
-#include "zformcontainer.h"
-#include "zlabel.h"
-#include "zlistbox.h"
-#include "znavtabwidget.h"
+#include "widgets/zformcontainer.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
 #include "zprocinfodlg.h"
 
 #include <QProcess>
@@ -150,7 +150,7 @@ private Q_SLOTS:
         }
         child.kill();
         QVERIFY(child.waitForFinished());
-        CapturedStdout out;
+        StdoutCapture out;
         ZProcInfoDlg dlg(pid, *app.settings, app.language);
         QCOMPARE(out.text(), "ZProcInfoDlg: Start\nZProcInfoDlg: Get Cmd line\n"
                              "ZProcInfoDlg: Add visual component\n"

@@ -6,8 +6,8 @@
 #include "processscan.h"
 #include "procfiles.h"
 #include "taskitem.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 #include <QDirIterator>
@@ -333,7 +333,7 @@ private Q_SLOTS:
         TaskManager tm;
         tm.settings->filtrProc = filter;
         tm.settings->showAppNoWindow = windowless;
-        CapturedStdout out;
+        StdoutCapture out;
         const int foundPhone = tm.scan();
         const QByteArray trace = out.text();
         QCOMPARE(foundPhone, phonePid);
@@ -418,7 +418,7 @@ private Q_SLOTS:
         FixtureTree tree;
         TaskManager tm;
         tm.list.insertItem(new TaskItem(&tm.list));
-        CapturedStdout out;
+        StdoutCapture out;
         const int foundPhone = tm.scan();
         QCOMPARE(out.text(), "Get runing proc\n" + separator + "Can't open /proc\n" + separator);
         QCOMPARE(foundPhone, 0);

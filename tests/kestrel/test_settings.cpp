@@ -137,7 +137,6 @@ private Q_SLOTS:
         const ZSettings settings(language, program);
         QCOMPARE(options(settings), defaults);
         QVERIFY(settings.javaFolderInSD.isNull());
-        QCOMPARE(settings.hardKeyCode, 0x103F);
         QVERIFY(settings.iconMap.isEmpty());
         QVERIFY(settings.javaNameMap.isEmpty());
         // Loading writes nothing.

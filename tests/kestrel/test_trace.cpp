@@ -32,7 +32,7 @@ private Q_SLOTS:
         QFETCH(bool, before);
         QFETCH(bool, after);
         QFETCH(QByteArray, written);
-        CapturedStdout out;
+        StdoutCapture out;
         traceLine(message, before, after);
         QCOMPARE(out.text(), written);
     }

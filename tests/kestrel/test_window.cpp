@@ -1,3 +1,4 @@
+#include "application/zapplication.h"
 #include "channels.h"
 #include "fixturetree.h"
 #include "handsettest.h"
@@ -6,14 +7,13 @@
 #include "keydriver.h"
 #include "registries.h"
 #include "taskitem.h"
-#include "zapplication.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 #include "zconfig.h"
-#include "zlabel.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
-#include "zoptionsmenu.h"
 #include "zsettings.h"
-#include "zsoftkey.h"
 
 #include <QProcess>
 #include <QSignalSpy>
@@ -294,7 +294,7 @@ private Q_SLOTS:
 
     void listBuildIsTraced()
     {
-        CapturedStdout out;
+        StdoutCapture out;
         openWindow();
         const QByteArray text = out.text();
         const qsizetype start = text.indexOf("\nshowList\n");

@@ -1,14 +1,14 @@
+#include "application/zapplication.h"
+#include "dialogs/mybasedlg.h"
+#include "dialogs/zmessagedlg.h"
+#include "dialogs/znumpickerdlg.h"
+#include "dialogs/zpopup.h"
+#include "dialogs/zsinglecapturedlg.h"
 #include "handsettest.h"
 #include "keydriver.h"
-#include "mybasedlg.h"
-#include "zapplication.h"
-#include "zlabel.h"
-#include "zmessagedlg.h"
-#include "znummodule.h"
-#include "znumpickerdlg.h"
-#include "zpopup.h"
-#include "zsinglecapturedlg.h"
-#include "zsoftkey.h"
+#include "widgets/zlabel.h"
+#include "widgets/znummodule.h"
+#include "widgets/zsoftkey.h"
 
 #include <QLineEdit>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "gui.h"
 #include "handsettest.h"
+#include "powermenu/gui.h"
 
-#include "zapplication.h"
+#include "application/zapplication.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,8 +4,8 @@
 
 #include "processscan.h"
 #include "taskitem.h"
+#include "widgets/zlistbox.h"
 #include "zlanguage.h"
-#include "zlistbox.h"
 #include "zsettings.h"
 
 #include <QApplication>

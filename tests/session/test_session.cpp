@@ -117,6 +117,7 @@ void TestSession::init()
     QVERIFY(QDir().mkpath(build("/apps")));
     QVERIFY(QFile::link(tools + "/qcop", build("/bin/qcop")));
     QVERIFY(QFile::link(tools + "/handset-services", build("/bin/handset-services")));
+    QVERIFY(QFile::link(tools + "/handset-registry", build("/bin/handset-registry")));
 }
 
 void TestSession::cleanup()
@@ -559,7 +560,10 @@ void TestSession::withoutNamespacesTheSessionSaysSoAndRuns()
     QVERIFY2(result.err.startsWith("handset: the kernel gives no PID namespace here; the "
                                    "simulated handset sees every process of this machine\n"),
              result.err.constData());
-    QCOMPARE(result.out, read(QStringLiteral("/proc/self/cmdline")));
+    // Under emulation the kernel's command line of this test starts with the emulator's.
+    const QByteArray own = read(QStringLiteral("/proc/self/cmdline"));
+    QVERIFY2(underEmulation() ? result.out.endsWith(own) : result.out == own,
+             result.out.constData());
 }
 
 // What a session's programs of a handset in use print goes to standard error: standard output is

@@ -1,4 +1,5 @@
 #include "fixturetree.h"
+#include "handsetkeys.h"
 #include "handsettest.h"
 
 #include "channels.h"
@@ -269,7 +270,7 @@ private Q_SLOTS:
             QCOMPARE(heard.at(i).at(0).toByteArray(), QByteArray(Message::key));
             const auto key = Message::readKey(heard.at(i).at(1).toByteArray());
             QVERIFY(key);
-            QCOMPARE(key->code, 4159);
+            QCOMPARE(key->code, qint32(HandsetKey::Side));
             QCOMPARE(key->type, i == 0 ? Message::KeyPressed : Message::KeyReleased);
         }
         QVERIFY(phone.running());

@@ -4,10 +4,10 @@
 #include "keydriver.h"
 #include "viewerwindow.h"
 
+#include "application/zapplication.h"
+#include "application/zglobal.h"
 #include "textpage.h"
-#include "zapplication.h"
-#include "zglobal.h"
-#include "zsoftkey.h"
+#include "widgets/zsoftkey.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "application/zapplication.h"
 #include "handsetkeys.h"
 #include "handsettest.h"
-#include "zapplication.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

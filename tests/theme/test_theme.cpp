@@ -1,5 +1,5 @@
 #include "handsettest.h"
-#include "res_icon_reader.h"
+#include "look/res_icon_reader.h"
 
 #include <QImage>
 #include <QSet>

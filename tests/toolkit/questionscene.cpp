@@ -2,7 +2,7 @@
 // an empty HANDSET_KEYS, it leaves the screenshots of the scene and quits.
 #include "questionscene.h"
 
-#include "zapplication.h"
+#include "application/zapplication.h"
 
 int main(int argc, char **argv)
 {

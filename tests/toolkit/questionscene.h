@@ -1,9 +1,9 @@
 #pragma once
 
-#include "zkbmainwidget.h"
-#include "zlistbox.h"
-#include "zmessagedlg.h"
-#include "zsoftkey.h"
+#include "dialogs/zmessagedlg.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zsoftkey.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "handsettest.h"
 
-#include "zapplication.h"
-#include "zkbmainwidget.h"
+#include "application/zapplication.h"
+#include "widgets/zkbmainwidget.h"
 
 #include <QDir>
 #include <QProcess>

@@ -1,11 +1,11 @@
 #include "handsetkeys.h"
 #include "handsettest.h"
 
-#include "keyplayer.h"
-#include "zapplication.h"
-#include "zkbmainwidget.h"
-#include "zlistbox.h"
-#include "zsoftkey.h"
+#include "application/zapplication.h"
+#include "screenshots/keyplayer.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zsoftkey.h"
 
 #include <QFile>
 #include <QRegularExpression>

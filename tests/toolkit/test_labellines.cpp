@@ -1,7 +1,7 @@
 #include "handsettest.h"
 
-#include "zapplication.h"
-#include "zlabel.h"
+#include "application/zapplication.h"
+#include "widgets/zlabel.h"
 
 #include <QFontMetrics>
 #include <QRegularExpression>

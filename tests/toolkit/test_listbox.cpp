@@ -1,7 +1,8 @@
+#include "handsetkeys.h"
 #include "handsettest.h"
 
-#include "zapplication.h"
-#include "zlistbox.h"
+#include "application/zapplication.h"
+#include "widgets/zlistbox.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -160,7 +161,7 @@ private Q_SLOTS:
         QTest::keyClick(list, Qt::Key_Left);
         QTest::keyClick(list, Qt::Key_Down);
         QTest::keyClick(list, Qt::Key_Right);
-        QCOMPARE(seen, (QList<int>{0x1012, 0x1014}));
+        QCOMPARE(seen, (QList<int>{HandsetKey::Left, HandsetKey::Right}));
     }
 
     void selectKeyEmitsSelected()

@@ -1,9 +1,9 @@
 #include "handsettest.h"
 #include "keydriver.h"
 
-#include "mybasedlg.h"
-#include "zapplication.h"
-#include "zsoftkey.h"
+#include "application/zapplication.h"
+#include "dialogs/mybasedlg.h"
+#include "widgets/zsoftkey.h"
 
 #include <QMetaMethod>
 #include <QTest>

@@ -1,8 +1,8 @@
 #include "handsettest.h"
 
-#include "ownpicture.h"
-#include "res_icon_reader.h"
-#include "zapplication.h"
+#include "application/zapplication.h"
+#include "look/ownpicture.h"
+#include "look/res_icon_reader.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "handsettest.h"
 
-#include "screenrecorder.h"
-#include "zapplication.h"
-#include "zkbmainwidget.h"
+#include "application/zapplication.h"
+#include "screenshots/screenrecorder.h"
+#include "widgets/zkbmainwidget.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "handsettest.h"
 #include "questionscene.h"
 
-#include "zapplication.h"
-#include "zglobal.h"
+#include "application/zapplication.h"
+#include "application/zglobal.h"
 
 #include <QDir>
 #include <QProcess>

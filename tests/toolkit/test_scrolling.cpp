@@ -1,15 +1,15 @@
 // The cursor of lists and menus, and the scroll thumb that lists, menus and panels share.
 #include "handsettest.h"
 
-#include "listcursor.h"
-#include "zapplication.h"
-#include "zkbmainwidget.h"
-#include "zlabel.h"
-#include "zlistbox.h"
-#include "zlook.h"
-#include "zoptionsmenu.h"
-#include "zscrollpanel.h"
-#include "zsoftkey.h"
+#include "application/zapplication.h"
+#include "look/zlook.h"
+#include "widgets/listcursor.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zscrollpanel.h"
+#include "widgets/zsoftkey.h"
 
 #include <QTest>
 

@@ -1,12 +1,13 @@
+#include "handsetkeys.h"
 #include "handsettest.h"
 
-#include "zapplication.h"
-#include "zglobal.h"
-#include "zkbmainwidget.h"
-#include "zlistbox.h"
-#include "znavtabwidget.h"
-#include "zoptionsmenu.h"
-#include "zsoftkey.h"
+#include "application/zapplication.h"
+#include "application/zglobal.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -198,7 +199,7 @@ private Q_SLOTS:
         window.show();
         QTest::keyClick(&window, Qt::Key_Left);
         QTest::keyClick(&window, Qt::Key_F4);
-        QCOMPARE(window.keys, QList<int>{0x1012});
+        QCOMPARE(window.keys, QList<int>{HandsetKey::Left});
         QCOMPARE(recorder.calls, QStringList{"left"});
     }
 

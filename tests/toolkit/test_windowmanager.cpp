@@ -6,14 +6,14 @@
 #include "keydriver.h"
 #include "openbox.h"
 
-#include "mybasedlg.h"
-#include "zapplication.h"
-#include "zkbmainwidget.h"
-#include "zlistbox.h"
-#include "zmessagedlg.h"
-#include "zoptionsmenu.h"
-#include "zpopup.h"
-#include "zsoftkey.h"
+#include "application/zapplication.h"
+#include "dialogs/mybasedlg.h"
+#include "dialogs/zmessagedlg.h"
+#include "dialogs/zpopup.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zlistbox.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zsoftkey.h"
 
 #include <QFile>
 #include <QProcess>

@@ -1,9 +1,9 @@
 #include "gallery.h"
 
-#include "zkbmainwidget.h"
-#include "zsoftkey.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zsoftkey.h"
 
-#include "zapplication.h"
+#include "application/zapplication.h"
 
 void Gallery::start()
 {

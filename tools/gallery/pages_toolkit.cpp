@@ -2,17 +2,17 @@
 // scripts, and a list of ten thousand rows.
 #include "gallery.h"
 
-#include "res_icon_reader.h"
+#include "look/res_icon_reader.h"
 
-#include "zglobal.h"
-#include "zkbmainwidget.h"
-#include "zlabel.h"
-#include "zlistbox.h"
-#include "zlook.h"
-#include "znavtabwidget.h"
-#include "zoptionsmenu.h"
-#include "zscrollpanel.h"
-#include "zsoftkey.h"
+#include "application/zglobal.h"
+#include "look/zlook.h"
+#include "widgets/zkbmainwidget.h"
+#include "widgets/zlabel.h"
+#include "widgets/zlistbox.h"
+#include "widgets/znavtabwidget.h"
+#include "widgets/zoptionsmenu.h"
+#include "widgets/zscrollpanel.h"
+#include "widgets/zsoftkey.h"
 
 #include <QApplication>
 #include <QPainter>

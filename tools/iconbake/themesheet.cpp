@@ -1,7 +1,7 @@
 // themesheet PNG: every theme picture on one sheet, one row per name: the name, the picture at
 // its own size on the backgrounds it meets on the handset (content, highlight bar, title bar),
 // then four times enlarged, pixel for pixel.
-#include "res_icon_reader.h"
+#include "look/res_icon_reader.h"
 
 #include <QGuiApplication>
 #include <QImage>

@@ -1,6 +1,7 @@
 #include "applauncher.h"
 
 #include "confinement.h"
+#include "handsetfiles.h"
 #include "handsetroot.h"
 #include "registrylookup.h"
 #include "servicerecord.h"
@@ -11,10 +12,6 @@
 
 namespace
 {
-// The handset's Java VM, given "-launch" and a MIDlet number.
-const char *const javaVmFolder = "/usr/SYSjava";
-const char *const javaVm = "kvm";
-
 constexpr int stopWaitMs = 2000;
 } // namespace
 
@@ -64,9 +61,10 @@ void AppLauncher::launchApp(const QUuid &appId, const QString &request, const QS
                          QStringLiteral("no MIDlet number in the record of ") + entry.group);
             return;
         }
-        const QString vmFolder = QString::fromLatin1(javaVmFolder);
+        const QFileInfo vm(HandsetFiles::javaVm());
+        const QString vmFolder = vm.path();
         start({vmFolder,
-               QString::fromLatin1(javaVm),
+               vm.fileName(),
                {QStringLiteral("-launch"), QString::fromLatin1(number)},
                entry.directory.isEmpty() ? vmFolder : entry.directory},
               request, subject);

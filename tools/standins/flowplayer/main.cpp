@@ -1,6 +1,6 @@
 #include "playerwindow.h"
 
-#include "zapplication.h"
+#include "application/zapplication.h"
 
 #include <QFileInfo>
 #include <QStringList>

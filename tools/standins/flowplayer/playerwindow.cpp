@@ -1,9 +1,9 @@
 #include "playerwindow.h"
 
 #include "handsetkeys.h"
-#include "zlabel.h"
-#include "zlook.h"
-#include "zsoftkey.h"
+#include "look/zlook.h"
+#include "widgets/zlabel.h"
+#include "widgets/zsoftkey.h"
 
 #include <QKeyEvent>
 #include <QVBoxLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zkbmainwidget.h"
+#include "widgets/zkbmainwidget.h"
 
 class ZLabel;
 class ZSoftKey;

@@ -2,9 +2,9 @@
 // card index lists under that number, records how it was started, and ends on the red key or
 // a soft key.
 
+#include "application/zapplication.h"
 #include "midletrun.h"
 #include "midletscreen.h"
-#include "zapplication.h"
 
 int main(int argc, char **argv)
 {

@@ -1,9 +1,9 @@
 #include "midletscreen.h"
 
+#include "application/zapplication.h"
 #include "handsetkeys.h"
-#include "zapplication.h"
-#include "zlabel.h"
-#include "zsoftkey.h"
+#include "widgets/zlabel.h"
+#include "widgets/zsoftkey.h"
 
 #include <QKeyEvent>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zkbmainwidget.h"
+#include "widgets/zkbmainwidget.h"
 
 // The screen of a running MIDlet: its name (or that none was found for its number). The red
 // key and either soft key end the VM, as ending the MIDlet does.

@@ -1,11 +1,11 @@
 #include "idlescreen.h"
 
 #include "channels.h"
+#include "look/zlook.h"
 #include "registries.h"
-#include "zlook.h"
-#include "zsoftkey.h"
+#include "widgets/zsoftkey.h"
 
-#include "zlabel.h"
+#include "widgets/zlabel.h"
 #include <QDateTime>
 
 #include <QVBoxLayout>

@@ -2,7 +2,7 @@
 
 #include "channels.h"
 #include "handsetkeys.h"
-#include "zlook.h"
+#include "look/zlook.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "qcopchannel.h"
-#include "zkbmainwidget.h"
+#include "widgets/zkbmainwidget.h"
 
 // A game over the whole screen, as programs on the handset's SDL library draw it: rows of
 // blocks and a paddle that Left and Right move. "hide()" on "KX/SDLLib/" hides it (the task

@@ -1,6 +1,6 @@
 #include "viewerwindow.h"
 
-#include "zapplication.h"
+#include "application/zapplication.h"
 
 #include <QStringList>
 

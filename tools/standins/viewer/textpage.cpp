@@ -1,6 +1,6 @@
 #include "textpage.h"
 
-#include "textwrap.h"
+#include "widgets/textwrap.h"
 
 #include <QPaintEvent>
 #include <QPainter>

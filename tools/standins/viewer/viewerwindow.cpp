@@ -1,13 +1,13 @@
 #include "viewerwindow.h"
 
+#include "application/zglobal.h"
 #include "document.h"
 #include "handsetkeys.h"
+#include "look/zlook.h"
 #include "textpage.h"
-#include "zglobal.h"
-#include "zimage.h"
-#include "zlook.h"
-#include "zscrollpanel.h"
-#include "zsoftkey.h"
+#include "widgets/zimage.h"
+#include "widgets/zscrollpanel.h"
+#include "widgets/zsoftkey.h"
 
 #include <QFileInfo>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zkbmainwidget.h"
+#include "widgets/zkbmainwidget.h"
 
 // The viewer's one screen: the document's name as the title, its text (scrolled with Up and
 // Down), its picture (made smaller to fit the screen) or a message; Back (the right soft key)

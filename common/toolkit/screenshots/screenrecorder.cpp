@@ -1,0 +1,107 @@
+#include "screenshots/screenrecorder.h"
+
+#include "application/zglobal.h"
+#include "screenshots/screenwindows.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QPainter>
+#include <QTimer>
+#include <QWidget>
+
+ScreenRecorder *ScreenRecorder::installFromEnvironment(QApplication *app)
+{
+    const QString dir = qEnvironmentVariable("HANDSET_SHOTS");
+    if (!app || dir.isEmpty())
+        return nullptr;
+    return new ScreenRecorder(app, dir, qEnvironmentVariable("HANDSET_SHOT_LABEL"));
+}
+
+ScreenRecorder::ScreenRecorder(QApplication *app, const QString &dir, const QString &label)
+    : QObject(app), screen(new ScreenWindows(app, this)), dir(dir)
+{
+    prefix = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    if (!label.isEmpty())
+        prefix += QLatin1Char('-') + label;
+    QDir().mkpath(dir);
+    connect(screen, &ScreenWindows::painted, this, &ScreenRecorder::scheduleSave);
+}
+
+namespace
+{
+// The Latin letters and digits of a text, lower case, runs of anything else one "-".
+QString latinWords(const QString &text)
+{
+    QString out;
+    for (const QChar c : text.toLower()) {
+        const bool keep = c.isLetterOrNumber() && c.unicode() < 128;
+        if (keep)
+            out += c;
+        else if (!out.endsWith(QLatin1Char('-')))
+            out += QLatin1Char('-');
+    }
+    while (out.startsWith(QLatin1Char('-')))
+        out.remove(0, 1);
+    while (out.endsWith(QLatin1Char('-')))
+        out.chop(1);
+    return out;
+}
+} // namespace
+
+// A title in another script (Russian, Chinese) names nothing in a file name: the window's
+// object name or, failing that, its class does, the same in every language.
+QString ScreenRecorder::screenName(const QWidget *window)
+{
+    for (const QString &name : {window->windowTitle(), window->objectName()}) {
+        const QString words = latinWords(name);
+        if (!words.isEmpty())
+            return words;
+    }
+    return latinWords(QString::fromLatin1(window->metaObject()->className()));
+}
+
+void ScreenRecorder::scheduleSave()
+{
+    // Grabbing a window paints it again: that is no new frame.
+    if (savePending || grabbing)
+        return;
+    savePending = true;
+    QTimer::singleShot(0, this, &ScreenRecorder::saveScreen);
+}
+
+QImage ScreenRecorder::frame()
+{
+    // Every window on the handset screen, each at its place on it, the latest shown on top.
+    const QRect area = ZGlobal::getScreenR();
+    QImage image(area.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    grabbing = true;
+    QPainter p(&image);
+    const QList<QWidget *> windows = screen->windows();
+    for (QWidget *w : windows)
+        p.drawPixmap(w->geometry().topLeft() - area.topLeft(), w->grab());
+    grabbing = false;
+    return image;
+}
+
+void ScreenRecorder::saveScreen()
+{
+    savePending = false;
+    const QWidget *top = screen->top();
+    if (!top)
+        return;
+    const QString name = screenName(top);
+    const QImage image = frame();
+    if (lastSaved.value(name) == image)
+        return;
+    lastSaved.insert(name, image);
+    const QString path = QStringLiteral("%1/%2-%3-%4.png")
+                             .arg(dir, prefix)
+                             .arg(++sequence, 2, 10, QLatin1Char('0'))
+                             .arg(name);
+    if (image.save(path))
+        emit saved(path);
+    else
+        qWarning("screenshots: cannot write %s", qPrintable(path));
+}
