@@ -1,6 +1,6 @@
 #include "application/frontwindow.h"
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -88,6 +88,14 @@ void FrontWindow::bring(QWidget *window)
     window->activateWindow();
     if (!window->windowHandle())
         return;
+    // Hiding the active window drops it as the active one, while the X focus leaving it is
+    // taken only a moment later: shown again in between, the window gets the focus back
+    // unnoticed and would hold the keyboard without being the active window. It is made the
+    // active one again here; should the window manager give the focus elsewhere, the focus
+    // leaving it still arrives and ends that.
+    if (QGuiApplication::focusWindow() == window->windowHandle() &&
+        QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
     // A window being shown comes up on top; one on the screen may lie under others.
     if (window->windowHandle()->isExposed()) {
         window->raise();
