@@ -543,6 +543,8 @@ void TestSession::taskListShowsOnlyTheHandsetsProcesses()
     const Result result = session({"shell", "sh", scratch("list-tasks")});
     outside.kill();
     outside.waitForFinished();
+    if (result.err.contains("the kernel gives no PID namespace here"))
+        QSKIP("the kernel gives this machine's sessions no PID namespace: they see every process");
     QCOMPARE(result.out, "row: insider\n");
     QCOMPARE(result.status, 0);
 }
