@@ -190,6 +190,29 @@ private Q_SLOTS:
         QCOMPARE(screen.keys->text(ZSoftKey::Left), QStringLiteral("Menu"));
     }
 
+    // A function takes the place of a slot's name: it replaces what the key did before, and a
+    // menu item whose context is gone does nothing.
+    void functionsInPlaceOfSlotNames()
+    {
+        MenuScreen screen;
+        QStringList calls;
+        screen.keys->setClickedSlot(ZSoftKey::Right, &screen.recorder,
+                                    [&calls] { calls << QStringLiteral("right function"); });
+        auto *context = new QObject;
+        screen.menu->insertItem(
+            QStringLiteral("Function"), nullptr, context,
+            [&calls] { calls << QStringLiteral("item function"); }, true, 4, 0);
+        screen.press(Qt::Key_F5);
+        screen.press(Qt::Key_F4);
+        screen.press(Qt::Key_F4);
+        QCOMPARE(calls, (QStringList{"right function", "item function"}));
+        delete context;
+        screen.press(Qt::Key_F4);
+        screen.press(Qt::Key_F4);
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(screen.recorder.calls.isEmpty()); // the slot the function replaced never ran
+    }
+
     void softKeysReachAWindowThatTakesEveryKey()
     {
         GreedyWindow window;
