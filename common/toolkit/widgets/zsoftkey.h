@@ -53,7 +53,8 @@ protected:
 
 private:
     static bool validKey(int key) { return key == Left || key == Right; }
-    static auto clickSignal(int key)
+    using ClickSignal = void (ZSoftKey::*)();
+    static ClickSignal clickSignal(int key)
     {
         return key == Left ? &ZSoftKey::leftClicked : &ZSoftKey::rightClicked;
     }
