@@ -1,8 +1,8 @@
 #include "zlanguage.h"
 
+#include "dialogs/zcombobox.h"
 #include "handsetlanguage.h"
 #include "trace.h"
-#include "widgets/zcombobox.h"
 #include "zconfig.h"
 
 #include <QDirIterator>

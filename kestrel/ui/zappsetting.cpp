@@ -1,10 +1,10 @@
 #include "zappsetting.h"
 
+#include "dialogs/zcolorcontrol.h"
+#include "dialogs/zcombobox.h"
 #include "dialogs/znumpickerdlg.h"
 #include "trace.h"
 #include "widgets/zcheckbox.h"
-#include "widgets/zcolorcontrol.h"
-#include "widgets/zcombobox.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"
 #include "widgets/zpressbutton.h"

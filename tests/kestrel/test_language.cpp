@@ -1,8 +1,8 @@
+#include "dialogs/zcombobox.h"
 #include "fixturetree.h"
 #include "handsetfiles.h"
 #include "handsettest.h"
 #include "kestreltest.h"
-#include "widgets/zcombobox.h"
 #include "zconfig.h"
 #include "zlanguage.h"
 

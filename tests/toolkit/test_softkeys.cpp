@@ -2,7 +2,7 @@
 #include "handsettest.h"
 
 #include "application/zapplication.h"
-#include "application/zglobal.h"
+#include "look/zglobal.h"
 #include "widgets/zkbmainwidget.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"

@@ -1,6 +1,6 @@
 #include "screenshots/keyplayer.h"
 
-#include "application/firstframe.h"
+#include "screenshots/firstframe.h"
 
 #include "handsetkeys.h"
 #include "screenshots/screenwindows.h"

@@ -1,6 +1,6 @@
 #include "screenshots/screenrecorder.h"
 
-#include "application/zglobal.h"
+#include "look/zglobal.h"
 #include "screenshots/screenwindows.h"
 
 #include <QApplication>
