@@ -253,23 +253,22 @@ double barePopUpMs()
 void measureFirstPopUp(ChildProcesses &children, const HandsetTree &tree, const QString &platform)
 {
     const OnPlatform on(platform);
-    Samples popUp, bare, bareMiB;
+    Samples popUp, bare, residentMiB, bareMiB;
     const std::vector<std::function<void()>> steps{
         [&] { popUp.add(firstPopUpMs(tree)); },
         [&] { bare.add(barePopUpMs()); },
+        [&] { residentMiB.add(residentPeakMiB(tree)); },
         [&] { bareWindow(children, bareMiB); },
     };
     interleave(1, steps); // warms the caches, not counted
-    popUp = bare = bareMiB = {};
+    popUp = bare = residentMiB = bareMiB = {};
     interleave(rounds, steps);
     const std::string where = " (" + platform.toStdString() + ")";
     printRow("first pop-up of a ready resident task manager, side key to first frame" + where, "ms",
              popUp, {"resident bare Qt window on a byte", bare}, {}, {Aim::Peer, 1.2});
-    Samples resident;
-    resident.add(residentPeakMiB(tree));
     printRow("resident task manager peak memory after " + std::to_string(residentPopUps) +
                  " pop-ups" + where,
-             "MiB", resident, {"bare window", bareMiB}, {}, {Aim::Peer, 1.3});
+             "MiB", residentMiB, {"bare window", bareMiB}, {}, {Aim::Peer, 1.3});
 }
 
 // Later pop-ups: the resident's objects in this process, the window built afresh each time.
