@@ -7,6 +7,7 @@
 #include "corvidgui.h"
 #include "dialogs/zpopup.h"
 #include "figures.h"
+#include "scratchroot.h"
 #include "suiteremoval.h"
 
 #include <QBuffer>
@@ -15,7 +16,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -41,16 +41,8 @@ QByteArray number(int n)
     return QByteArray::number(n).rightJustified(5, '0');
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
 // An index and a registry of lines lines together, a tenth of them the index's.
-void writeRegistries(const QString &root, int lines)
+void writeRegistries(const ScratchRoot &root, int lines)
 {
     QByteArray index;
     for (int n = 0; n < lines / 10; ++n)
@@ -61,12 +53,12 @@ void writeRegistries(const QString &root, int lines)
         for (int line = 1; line <= recordLines; ++line)
             registry += line == 10 ? "MIDletNo=" + number(n) + '\n' : "Key = value of a line\n";
     }
-    writeFile(root + phoneIndex, index);
-    writeFile(root + installedDB, registry);
+    root.write(phoneIndex, index);
+    root.write(installedDB, registry);
 }
 
 // Milliseconds of work on fresh files.
-double onFreshFiles(const QString &root, int lines, const std::function<void()> &work)
+double onFreshFiles(const ScratchRoot &root, int lines, const std::function<void()> &work)
 {
     writeRegistries(root, lines);
     return timeMs(work);
@@ -156,20 +148,19 @@ bool keepRegistryRecord(const char *record)
 
 void measureRemoval(int lines, std::string &note)
 {
-    QTemporaryDir root;
-    qputenv("EZX_ROOT", QFile::encodeName(root.path()));
-    const QString index = root.path() + phoneIndex;
-    const QString registry = root.path() + installedDB;
+    const ScratchRoot root;
+    const QString index = root.file(phoneIndex);
+    const QString registry = root.file(installedDB);
     victim = number(lines * 9 / 10 / recordLines / 2);
     Samples ours, awk, floor;
     interleave(rounds, {
                            [&] {
-                               ours.add(onFreshFiles(root.path(), lines, [] {
+                               ours.add(onFreshFiles(root, lines, [] {
                                    SuiteRemoval::clearReg(victim, SuiteRemoval::Phone, {});
                                }));
                            },
                            [&] {
-                               awk.add(onFreshFiles(root.path(), lines, [&] {
+                               awk.add(onFreshFiles(root, lines, [&] {
                                    awkFilter(index, "substr($0,1,5)!=n");
                                    awkFilter(registry,
                                              "{r[(NR-1)%23]=$0} NR%23==0{if(substr(r[9],10,5)!=n)"
@@ -177,7 +168,7 @@ void measureRemoval(int lines, std::string &note)
                                }));
                            },
                            [&] {
-                               floor.add(onFreshFiles(root.path(), lines, [&] {
+                               floor.add(onFreshFiles(root, lines, [&] {
                                    keptRunsFilter(QFile::encodeName(index), 1, keepIndexLine);
                                    keptRunsFilter(QFile::encodeName(registry), recordLines,
                                                   keepRegistryRecord);
@@ -192,7 +183,6 @@ void measureRemoval(int lines, std::string &note)
     std::snprintf(text, sizeof text, " %d: %.3f (floor %.3f);", lines, ours.median() * 1000 / lines,
                   floor.median() * 1000 / lines);
     note += text;
-    qunsetenv("EZX_ROOT");
 }
 
 QByteArray png48()
@@ -206,15 +196,14 @@ QByteArray png48()
     return bytes;
 }
 
-void writeCatalogue(const QString &root)
+void writeCatalogue(const ScratchRoot &root)
 {
     const QByteArray picture = png48();
     const QByteArray card = "/mmc/mmca1/.system/java_310150123456789";
     QByteArray cardRegistry;
     for (int line = 1; line <= 11; ++line)
         cardRegistry += "x\n";
-    writeFile(root + "/mmc/mmca1/.system/java/CardRegistry",
-              cardRegistry + "CardId=310150123456789\n");
+    root.write("/mmc/mmca1/.system/java/CardRegistry", cardRegistry + "CardId=310150123456789\n");
     QByteArray phone, sd;
     for (int n = 0; n < 500; ++n) {
         const QByteArray phoneFolder = "/mmc/movinand1/.system/java/" + number(n);
@@ -222,11 +211,11 @@ void writeCatalogue(const QString &root)
         phone += number(n) + "||Игра " + QByteArray::number(n) + "||V||1||" + phoneFolder + "||G\n";
         sd += number(1000 + n) + "||游戏 " + QByteArray::number(n) + "||V||1||" + cardFolder +
               "||G\n";
-        writeFile(root + phoneFolder + "/Files/MIDlet-1.png", picture);
-        writeFile(root + cardFolder + "/Files/MIDlet-1.png", picture);
+        root.write(phoneFolder + "/Files/MIDlet-1.png", picture);
+        root.write(cardFolder + "/Files/MIDlet-1.png", picture);
     }
-    writeFile(root + phoneIndex, phone);
-    writeFile(root + card + "/JAMInfo/index", sd);
+    root.write(phoneIndex, phone);
+    root.write(card + "/JAMInfo/index", sd);
 }
 
 // Milliseconds from making a window to its first full painting.
@@ -244,9 +233,8 @@ double paintedMs(const std::function<QWidget *()> &make)
 
 void measureStart()
 {
-    QTemporaryDir root;
-    qputenv("EZX_ROOT", QFile::encodeName(root.path()));
-    writeCatalogue(root.path());
+    const ScratchRoot root;
+    writeCatalogue(root);
     // The welcome pop-up is closed as soon as it shows.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -264,7 +252,6 @@ void measureStart()
                        });
     printRow("Java manager window to painted catalogue of 500 + 500 suites, in process", "ms",
              corvid, {"bare label window", bare}, {}, {});
-    qunsetenv("EZX_ROOT");
 }
 } // namespace
 

@@ -9,12 +9,12 @@
 #include "application/zapplication.h"
 #include "figures.h"
 #include "filer/gui.h"
+#include "scratchroot.h"
 #include "searchui.h"
 
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstring>
@@ -202,14 +202,13 @@ void measureSearches(const QString &root)
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir root;
-    qputenv("EZX_ROOT", QFile::encodeName(root.path()));
+    const ScratchRoot root;
     ZApplication app(argc, argv, ZApplication::GuiClient);
     {
         GUI window;
         window.show();
-        measureListings(root.path(), window);
+        measureListings(root.root(), window);
     }
-    measureSearches(root.path());
+    measureSearches(root.root());
     return 0;
 }

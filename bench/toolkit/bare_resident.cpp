@@ -1,7 +1,7 @@
 // A resident bare Qt 6 program: says "ready" once its event loop runs, makes a window of the
 // handset's size that paints one line of text when a byte arrives on its standard input, and
 // ends once that first frame is on the screen.
-#include "application/firstframe.h"
+#include "screenshots/firstframe.h"
 
 #include <QApplication>
 #include <QPainter>
