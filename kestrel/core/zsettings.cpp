@@ -82,6 +82,13 @@ ZSettings::ZSettings(ZLanguage &language, const QString &programPath)
 
 void ZSettings::loadSettings()
 {
+    readOptions();
+    // The texts of whatever comes next come from the file the settings name.
+    language.loadLngFile(lng);
+}
+
+void ZSettings::readOptions()
+{
     const ZConfig file(QLatin1String(configFile), false);
     panelColor = QColor(0, 0, 0);
     for (const Option &o : options) {
@@ -102,8 +109,6 @@ void ZSettings::loadSettings()
                            }},
                    o.member);
     }
-    // The texts of whatever comes next come from the file the settings name.
-    language.loadLngFile(lng);
 }
 
 bool ZSettings::saveSettings()
@@ -121,7 +126,10 @@ bool ZSettings::saveSettings()
                 [&](Colour which) { file.writeEntry(group, key, component(panelColor, which)); }},
             o.member);
     }
-    return file.flush();
+    if (file.flush())
+        return true;
+    readOptions();
+    return false;
 }
 
 QString ZSettings::getJavaFolderInSD()

@@ -44,7 +44,8 @@ public:
 
     void loadSettings();
     // Writes every setting (the "App" group and keys of others stay as they are) and stores
-    // the file; false when it cannot be stored.
+    // the file; false when it cannot be stored, and the options then hold again what the file
+    // holds.
     bool saveSettings();
     // The name of the first folder of the card's system folder whose name holds "java_", in
     // the folder's own order; a null string without card or such folder.
@@ -88,5 +89,8 @@ public:
     static const Option options[18];
 
 private:
+    // The options from the file, without loading the language file they name.
+    void readOptions();
+
     ZLanguage &language;
 };
