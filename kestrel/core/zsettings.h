@@ -51,27 +51,27 @@ public:
     // the folder's own order; a null string without card or such folder.
     static QString getJavaFolderInSD();
 
-    // The options, as loaded at construction; their defaults are those of options[].
     QMap<QString, IconEntry> iconMap;   // Exec value -> catalogue entry
     QMap<QString, QString> javaNameMap; // MIDlet number -> display name (UTF-8 bytes)
     QString javaFolderInSD;             // null when the card has none
-    bool sendReaisePhone;               // minimize-all raises the phone
-    bool sendGoToIDLE;                  // minimize-all returns to the idle screen
-    bool filtrProc;                     // hide the processes of filtrProcList
-    bool showJavaIcon;                  // MIDlet icons for Java tasks
-    bool showNativIcon;                 // catalogue names and icons for applications
-    bool showAppNoWindow;               // list user programs without a window too
-    bool showIconOnRunApp;              // each favourite's own icon
-    bool showInfoByGreen;               // key 4144 on the process list: information
-    bool killByC;                       // key 4146 on the process list: kill
-    int panelFontSize;                  // points
-    int listFontSize;                   // points
-    bool timeInCaption;                 // clock in the window title
-    QString filtrProcList;              // "!name!" for each hidden name
-    QColor panelColor;                  // load panel text colour
-    bool userFont;                      // apply panelColor
-    QString lng;                        // chosen language file; empty: the handset's language
-    QString appDir;                     // the program's folder with a trailing "/"
+    // The options, as loaded; their defaults are those of options[].
+    bool sendReaisePhone;  // minimize-all raises the phone
+    bool sendGoToIDLE;     // minimize-all returns to the idle screen
+    bool filtrProc;        // hide the processes of filtrProcList
+    bool showJavaIcon;     // MIDlet icons for Java tasks
+    bool showNativIcon;    // catalogue names and icons for applications
+    bool showAppNoWindow;  // list user programs without a window too
+    bool showIconOnRunApp; // each favourite's own icon
+    bool showInfoByGreen;  // key 4144 on the process list: information
+    bool killByC;          // key 4146 on the process list: kill
+    int panelFontSize;     // points
+    int listFontSize;      // points
+    bool timeInCaption;    // clock in the window title
+    QString filtrProcList; // "!name!" for each hidden name
+    QColor panelColor;     // load panel text colour
+    bool userFont;         // apply panelColor
+    QString lng;           // chosen language file; empty: the handset's language
+    QString appDir;        // the program's folder with a trailing "/"
 
     // Each option of the file: its group and key, the member holding it (a component of
     // panelColor for the colour's three keys), its default and, for a number, what it is held
