@@ -51,9 +51,11 @@ const ZLanguage::Text ZLanguage::texts[40] = {
     {"ProcInfo", "LOADLIB", &ZLanguage::loadLib},
 };
 
-const ZLanguage::AddedText ZLanguage::addedTexts[2] = {
+const ZLanguage::AddedText ZLanguage::addedTexts[3] = {
     {{"SettingDlg", "LANGNOTE", &ZLanguage::langNote}, "The language changes at the next start"},
     {{"Interface", "QUITWAIT", &ZLanguage::quitWait}, "Waiting for the application to quit"},
+    {{"Interface", "SAVEFAIL", &ZLanguage::saveFailed},
+     "The change could not be saved: it is not stored"},
 };
 
 namespace

@@ -38,9 +38,10 @@ public:
     // group ProcInfo
     QString threads, runUser, loadLib;
     // Beside the 40, each with a built-in English text for a file without it: that a language
-    // chosen takes effect at the next start (SettingDlg/LANGNOTE), and that the task manager
-    // waits for an application asked to quit (Interface/QUITWAIT).
-    QString langNote, quitWait;
+    // chosen takes effect at the next start (SettingDlg/LANGNOTE), that the task manager
+    // waits for an application asked to quit (Interface/QUITWAIT), and that a change could not
+    // be stored (Interface/SAVEFAIL).
+    QString langNote, quitWait, saveFailed;
 
     // The program's folder, ending in "/"; set by the settings store before it loads them.
     QString appDir;
@@ -58,7 +59,7 @@ public:
         Text text;
         const char *builtIn;
     };
-    static const AddedText addedTexts[2];
+    static const AddedText addedTexts[3];
 
 private:
     QString lngFolder() const { return appDir + QLatin1String("/lng"); }

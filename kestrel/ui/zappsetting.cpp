@@ -3,6 +3,7 @@
 #include "dialogs/zcolorcontrol.h"
 #include "dialogs/zcombobox.h"
 #include "dialogs/znumpickerdlg.h"
+#include "savenote.h"
 #include "trace.h"
 #include "widgets/zcheckbox.h"
 #include "widgets/zformcontainer.h"
@@ -120,7 +121,11 @@ void ZAppSetting::accept()
     settings.userFont = useUserColor->isChecked();
     settings.timeInCaption = timeInCaption->isChecked();
     settings.panelColor = colorControl->getColor();
-    settings.saveSettings();
+    // Not stored: the dialog stays with the user's choices, to try again or cancel.
+    if (!settings.saveSettings()) {
+        noteSaveFailed(this, language);
+        return;
+    }
     MyBaseDlg::accept();
 }
 
