@@ -27,6 +27,7 @@ namespace
 // machinery for native windows (one is made, never shown).
 void prepareFirstFrame(const ZSettings &settings)
 {
+    const SilentTraces quiet;
     QImage canvas(16, 16, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     painter.drawPixmap(0, 0, ownPicture(settings.appDir + QLatin1String("/img/app.png")));
