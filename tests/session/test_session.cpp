@@ -6,10 +6,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -44,6 +46,9 @@ private Q_SLOTS:
     void standardOutputIsTheProgramsOwn_data();
     void standardOutputIsTheProgramsOwn();
     void handsetStaysOnUntilCtrlC();
+    void programsCarryTheirHandsetPaths_data();
+    void programsCarryTheirHandsetPaths();
+    void aSessionSaysOnlyWhatItMust();
 
 private:
     struct Result {
@@ -66,6 +71,7 @@ private:
     static void writeProgram(const QString &path, const QByteArray &script);
     static QByteArray read(const QString &path);
     static QByteArray exportLines(const QByteArray &said);
+    void useTheBuiltHandset();
 
     QTemporaryDir *temp = nullptr;
     QList<QProcess *> held;
@@ -633,6 +639,74 @@ void TestSession::handsetStaysOnUntilCtrlC()
     QVERIFY2(!said.contains("X11"), said.constData());
     QCOMPARE(QDir(temp->path() + "/state/run").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+// The shipped sample tree and the built programs of a handset in use, in place of the small
+// ones of init().
+void TestSession::useTheBuiltHandset()
+{
+    QCOMPARE(QProcess::execute("cp", {"-a", HANDSET_SOURCE_DIR "/data/handset/.", shipped("")}), 0);
+    QVERIFY(QDir(build("/apps")).removeRecursively());
+    QVERIFY(QFile::link(qEnvironmentVariable("HANDSET_APPS_DIR"), build("/apps")));
+}
+
+// The programs that a session starts carry their handset paths in their command lines, as on a
+// device, and not the paths of the host's files.
+void TestSession::programsCarryTheirHandsetPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("commandLine");
+    QTest::newRow("idle screen") << "phone" << QByteArray("/usr/SYSqtapp/phone/phone");
+    QTest::newRow("media player") << "flowplayer"
+                                  << QByteArray("/usr/SYSqtapp/flowplayer/flowplayer");
+    QTest::newRow("program without a window")
+        << "alarmd" << QByteArray("/ezxlocal/download/mystuff/alarmd/alarmd");
+}
+
+void TestSession::programsCarryTheirHandsetPaths()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, commandLine);
+    useTheBuiltHandset();
+    // The session's own child of that name (the session is the command's parent).
+    const Result result =
+        session({"shell", "sh", "-c",
+                 "pid=$(pgrep -P \"$PPID\" -x \"$0\") && tr '\\0' ' ' < /proc/$pid/cmdline", name});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, commandLine + ' ');
+}
+
+// What a session says on standard error when nothing goes wrong: how to see its screen and
+// reach it, and nothing from the programs of a handset in use.
+void TestSession::aSessionSaysOnlyWhatItMust()
+{
+    useTheBuiltHandset();
+    const Result result = session({"shell", "true"});
+    QCOMPARE(result.status, 0);
+    const QList<QRegularExpression> allowed = {
+        QRegularExpression("^handset: no display here: the handset's screen is served by VNC on "
+                           "localhost port \\d+$"),
+        QRegularExpression("^handset:   connect here with:    vncviewer localhost::\\d+$"),
+        QRegularExpression("^handset:   or from your machine: ssh -L \\d+:localhost:\\d+ \\S+$"),
+        QRegularExpression("^handset:                         then vncviewer localhost::\\d+$"),
+        QRegularExpression("^handset: to reach this session from another terminal, paste these "
+                           "lines there \\(or source \\S+/env\\):$"),
+        QRegularExpression("^export (DISPLAY|XAUTHORITY|DBUS_SESSION_BUS_ADDRESS|EZX_ROOT|PATH)="),
+        // Where the kernel gives no namespaces.
+        QRegularExpression("^handset: the kernel gives no PID namespace here; the simulated "
+                           "handset sees every process of this machine$"),
+    };
+    for (const QByteArray &line : result.err.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QString text = QString::fromUtf8(line);
+        const bool expected =
+            std::any_of(allowed.begin(), allowed.end(), [&](const QRegularExpression &shape) {
+                return shape.match(text).hasMatch();
+            });
+        QVERIFY2(expected, qPrintable("unexpected: " + text));
+    }
+    QVERIFY2(result.err.contains("export EZX_ROOT="), result.err.constData());
 }
 
 HANDSET_TEST_MAIN(QCoreApplication, TestSession)
