@@ -235,7 +235,7 @@ void TestHandsetCommand::wordsItTakesReachTheSession()
     QFETCH(QString, session);
     stubSession();
     write(top("/kestrel/CMakeLists.txt"), "handset_add_program(kestrel SOURCES main.cpp)\n");
-    write(top("/build/pictures/kestrel-tasks-01-zmainwidget.png"), "picture\n");
+    write(top("/build/pictures/kestrel-tasks-01.png"), "picture\n");
 
     const Result result = handset(withOutside(words));
     QVERIFY2(result.status == 0, result.err.constData());
