@@ -686,7 +686,8 @@ void TestSession::aSessionSaysOnlyWhatItMust()
     const QList<QRegularExpression> allowed = {
         QRegularExpression("^handset: no display here: the handset's screen is served by VNC on "
                            "localhost port \\d+$"),
-        QRegularExpression("^handset:   connect here with:    vncviewer localhost::\\d+$"),
+        QRegularExpression("^handset:   connect here with:    vncviewer localhost::\\d+   \\(Debian: "
+                           "apt-get install tigervnc-viewer\\)$"),
         QRegularExpression("^handset:   or from your machine: ssh -L \\d+:localhost:\\d+ \\S+$"),
         QRegularExpression("^handset:                         then vncviewer localhost::\\d+$"),
         QRegularExpression("^handset: to reach this session from another terminal, paste these "
