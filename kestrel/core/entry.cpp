@@ -101,6 +101,7 @@ void WindowKeeper::siganalReceived(const QCString &msg, const QByteArray &data)
 int runKestrel(int argc, char **argv)
 {
     auto *app = new ZApplication(argc, argv, ZApplication::GuiClient);
+    warnOfUnknownArguments({QStringLiteral("-daemon")});
     const bool isDaemon = argc > 1 && std::strcmp(argv[1], "-daemon") == 0;
     // A resident start claims its channel before anything else: of two starting at the same
     // instant only one gets it, and the other hands over as to a resident instance.
