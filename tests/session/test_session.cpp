@@ -49,6 +49,8 @@ private Q_SLOTS:
     void programsCarryTheirHandsetPaths_data();
     void programsCarryTheirHandsetPaths();
     void aSessionSaysOnlyWhatItMust();
+    void theDisplayCanBeChosen_data();
+    void theDisplayCanBeChosen();
 
 private:
     struct Result {
@@ -75,6 +77,8 @@ private:
 
     QTemporaryDir *temp = nullptr;
     QList<QProcess *> held;
+    // Extra variables for the sessions the test starts.
+    QProcessEnvironment extra;
     // A folder that the sessions find their commands in first.
     QString pathBefore;
 };
@@ -115,6 +119,7 @@ void TestSession::init()
     temp = new QTemporaryDir;
     QVERIFY(temp->isValid());
     pathBefore.clear();
+    extra.clear();
     write(shipped("/etc/greeting"), "shipped\n");
     QVERIFY(QFile::link(QStringLiteral("/proc"), shipped("/proc")));
     // A build of the tools only; tests add programs.
@@ -144,6 +149,8 @@ void TestSession::start(QProcess &script, const QStringList &arguments)
     env.insert("HANDSET_STATE", temp->path() + "/state");
     if (!pathBefore.isEmpty())
         env.insert("PATH", pathBefore + ":" + env.value("PATH"));
+    for (const QString &name : extra.keys())
+        env.insert(name, extra.value(name));
     script.setProcessEnvironment(env);
     // A process group of its own, as a shell gives each command: Ctrl-C reaches that group.
     script.setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -686,8 +693,9 @@ void TestSession::aSessionSaysOnlyWhatItMust()
     const QList<QRegularExpression> allowed = {
         QRegularExpression("^handset: no display here: the handset's screen is served by VNC on "
                            "localhost port \\d+$"),
-        QRegularExpression("^handset:   connect here with:    vncviewer localhost::\\d+   \\(Debian: "
-                           "apt-get install tigervnc-viewer\\)$"),
+        QRegularExpression(
+            "^handset:   connect here with:    vncviewer localhost::\\d+   \\(Debian: "
+            "apt-get install tigervnc-viewer\\)$"),
         QRegularExpression("^handset:   or from your machine: ssh -L \\d+:localhost:\\d+ \\S+$"),
         QRegularExpression("^handset:                         then vncviewer localhost::\\d+$"),
         QRegularExpression("^handset: to reach this session from another terminal, paste these "
@@ -708,6 +716,56 @@ void TestSession::aSessionSaysOnlyWhatItMust()
         QVERIFY2(expected, qPrintable("unexpected: " + text));
     }
     QVERIFY2(result.err.contains("export EZX_ROOT="), result.err.constData());
+}
+
+// HANDSET_DISPLAY names the headless session's display; one that another X server holds, or a
+// word that names no display, is refused before anything starts in the handset.
+void TestSession::theDisplayCanBeChosen_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::newRow("a free one") << "" << false << QByteArray();
+    QTest::newRow("one another X server holds")
+        << "" << true << QByteArray("is taken by another X server");
+    QTest::newRow("no display") << "localhost:7" << false
+                                << QByteArray("HANDSET_DISPLAY is 'localhost:7', not a display "
+                                              "such as :7\n");
+}
+
+void TestSession::theDisplayCanBeChosen()
+{
+    QFETCH(QString, display);
+    QFETCH(bool, taken);
+    QFETCH(QByteArray, refusal);
+    // A number no server holds now, from a range the sessions' own choice (100 to 899) avoids.
+    int number = 900 + int(QCoreApplication::applicationPid() % 90);
+    while (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number)) ||
+           QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    if (display.isEmpty())
+        display = ":" + QString::number(number);
+    QProcess other;
+    if (taken) {
+        other.start("Xvfb", {display, "-nolisten", "tcp", "-auth", scratch("none")});
+        QVERIFY(other.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)),
+                                 30000);
+    }
+    extra.insert("HANDSET_DISPLAY", display);
+    const Result result = session({"shell", "sh", "-c", "echo \"$DISPLAY\""});
+    if (taken) {
+        other.terminate();
+        other.waitForFinished();
+    }
+    if (refusal.isEmpty()) {
+        QCOMPARE(result.out, display.toUtf8() + '\n');
+        QCOMPARE(result.status, 0);
+    } else {
+        QVERIFY2(result.err.contains(refusal), result.err.constData());
+        QVERIFY(result.status != 0);
+        QCOMPARE(result.out, QByteArray());
+    }
 }
 
 HANDSET_TEST_MAIN(QCoreApplication, TestSession)
