@@ -81,6 +81,28 @@ FixtureTree::Entries sampleJavaFiles()
     return entries;
 }
 
+// The window's parts, as a user meets them.
+template <class Window> ZNavTabWidget *tabsOf(const Window &window)
+{
+    return window->template findChild<ZNavTabWidget *>();
+}
+template <class Window> ZListBox *phoneListOf(const Window &window)
+{
+    return qobject_cast<ZListBox *>(tabsOf(window)->page(0));
+}
+template <class Window> ZListBox *cardListOf(const Window &window)
+{
+    return qobject_cast<ZListBox *>(tabsOf(window)->page(1));
+}
+template <class Window> ZOptionsMenu *optMenuOf(const Window &window)
+{
+    return window->template findChild<ZOptionsMenu *>();
+}
+template <class Window> ZSoftKey *softKeyOf(const Window &window)
+{
+    return window->template findChild<ZSoftKey *>();
+}
+
 QStringList rowNames(const ZListBox *list)
 {
     QStringList names;
@@ -114,7 +136,6 @@ private:
 // invalid-entry question). Fails when a pop-up was still open a few seconds on.
 std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"})
 {
-    KeyDriver::Player player(KeyDriver::qtKeys(keysAtStart));
     bool timedOut = false;
     QTimer safetyNet;
     safetyNet.setSingleShot(true);
@@ -128,6 +149,8 @@ std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"
     ZApplication::instance()->setMainWidget(window.get());
     window->show();
     window->activateWindow();
+    // The welcome comes once the window shows, before these keys are played.
+    KeyDriver::Player player(KeyDriver::qtKeys(keysAtStart));
     // The question about lost suites comes once the window shows.
     if (!QTest::qWaitFor([&] { return player.finished() || timedOut; }) || timedOut)
         return nullptr;
@@ -162,22 +185,24 @@ private Q_SLOTS:
     void listsTheSuitesInIndexOrderWithTheirPictures()
     {
         FixtureTree tree(handsetWith());
+        const QString workingFolder = QDir::currentPath();
         PopupWatch watch;
         auto window = openWindow();
         QVERIFY(window);
+        // The Java VM is given its folder; this process stays where it was.
+        QCOMPARE(QDir::currentPath(), workingFolder);
         QCOMPARE(window->windowTitle(), QString("Corvid::alpha"));
-        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
-        QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
-        for (ZListBox *list : {window->phoneList, window->cardList}) {
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(rowNames(cardListOf(window)), QStringList{"Chess"});
+        for (ZListBox *list : {phoneListOf(window), cardListOf(window)}) {
             for (int row = 0; row < list->count(); ++row)
                 QCOMPARE(list->item(row)->getPixmap(0).size(), QSize(20, 20));
         }
         QCOMPARE(watch.seen.size(), 1);
         QVERIFY(watch.seen.first().startsWith("Welcome! | "));
-        QCOMPARE(window->optMenu->count(), 4);
-        QCOMPARE(window->softKey->text(ZSoftKey::Left), QString("SK_OPT"));
-        QCOMPARE(window->softKey->text(ZSoftKey::Right), QString("SK_QUIT"));
-        QCOMPARE(QDir::currentPath(), QFileInfo(tree.file(phoneStorage)).canonicalFilePath());
+        QCOMPARE(optMenuOf(window)->count(), 4);
+        QCOMPARE(softKeyOf(window)->text(ZSoftKey::Left), QString("SK_OPT"));
+        QCOMPARE(softKeyOf(window)->text(ZSoftKey::Right), QString("SK_QUIT"));
         QVERIFY(QFileInfo(tree.file("/mmc/movinand1/Programs/J")).isDir());
     }
 
@@ -187,11 +212,11 @@ private Q_SLOTS:
         PopupWatch watch;
         auto window = openWindow();
         QVERIFY(window);
-        QCOMPARE(window->cardList->count(), 0);
-        QCOMPARE(window->phoneList->count(), 3);
+        QCOMPARE(cardListOf(window)->count(), 0);
+        QCOMPARE(phoneListOf(window)->count(), 3);
         QCOMPARE(watch.seen.size(), 1);
-        QCOMPARE(window->optMenu->count(), 3);
-        QCOMPARE(window->optMenu->text(0), QString("OP_UNINST"));
+        QCOMPARE(optMenuOf(window)->count(), 3);
+        QCOMPARE(optMenuOf(window)->text(0), QString("OP_UNINST"));
     }
 
     void asksOnceAboutSuitesWithoutPictures_data()
@@ -215,8 +240,8 @@ private Q_SLOTS:
         QCOMPARE(watch.seen.at(1),
                  QStringLiteral("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT\nChess, Судоку"));
         if (removed) {
-            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "象棋"}));
-            QCOMPARE(window->cardList->count(), 0);
+            QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "象棋"}));
+            QCOMPARE(cardListOf(window)->count(), 0);
             QVERIFY(!QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
             QVERIFY(!QFileInfo::exists(tree.file(QString(cardStorage) + "/00101")));
             QCOMPARE(tree.read(phoneIndex),
@@ -231,9 +256,9 @@ private Q_SLOTS:
                 QStringList{"Down", "SoftLeft", "Down", "Down", "Return", "Return"}));
             QVERIFY2(watch.seen.last().contains("象棋"), qPrintable(watch.seen.last()));
         } else {
-            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
-            QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
-            QCOMPARE(window->phoneList->item(1)->getPixmap(0).size(), QSize(20, 20));
+            QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+            QCOMPARE(rowNames(cardListOf(window)), QStringList{"Chess"});
+            QCOMPARE(phoneListOf(window)->item(1)->getPixmap(0).size(), QSize(20, 20));
             QCOMPARE(tree.read(phoneIndex), index);
             QCOMPARE(tree.read(installedDB), registry);
         }
@@ -270,13 +295,14 @@ private Q_SLOTS:
         auto window = openWindow();
         QVERIFY(window);
         QCOMPARE(watch.seen.size(), 1);
-        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
         const QImage help = RES_ICON_Reader()
                                 .getIcon("help_std.bmp", true)
                                 .toImage()
                                 .scaled(20, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QCOMPARE(window->phoneList->item(1)->getPixmap(0).toImage().convertToFormat(help.format()),
-                 help);
+        QCOMPARE(
+            phoneListOf(window)->item(1)->getPixmap(0).toImage().convertToFormat(help.format()),
+            help);
         QCOMPARE(tree.read(phoneIndex), index);
         QCOMPARE(tree.read(installedDB), registry);
         QVERIFY(QFileInfo::exists(picture));
@@ -296,11 +322,11 @@ private Q_SLOTS:
         const QByteArray registry = tree.read(installedDB);
         auto window = openWindow();
         QVERIFY(window);
-        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Evil"}));
+        QCOMPARE(rowNames(cardListOf(window)), (QStringList{"Chess", "Evil"}));
         QVERIFY(KeyDriver::pressAll(
             QStringList{"Right", "Down", "SoftLeft", "Down", "Return", "Return"}));
-        QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
-        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(rowNames(cardListOf(window)), QStringList{"Chess"});
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
         QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(phoneFolder)))));
         QCOMPARE(tree.read(phoneIndex), index);
         QCOMPARE(tree.read(installedDB), registry);
@@ -325,7 +351,7 @@ private Q_SLOTS:
         auto window = openWindow({"Return", "Return"});
         QVERIFY(window);
         QVERIFY(watch.seen.at(1).startsWith("POP_INVALIDENTRY_TITLE"));
-        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Go"}));
+        QCOMPARE(rowNames(cardListOf(window)), (QStringList{"Chess", "Go"}));
         QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(shared) + "/00102"))));
         QCOMPARE(tree.read(cardIndex), cardLines.left(cardLines.indexOf("00666")));
         QCOMPARE(tree.read(cardRegistry), cardRecords);
@@ -356,7 +382,7 @@ private Q_SLOTS:
             asked = popup->instructText();
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (auto *window = qobject_cast<CorvidGUI *>(widget); window && window->isVisible())
-                    under = rowNames(window->phoneList) + rowNames(window->cardList);
+                    under = rowNames(phoneListOf(window)) + rowNames(cardListOf(window));
             }
         });
         look.start(2);
@@ -390,13 +416,13 @@ private Q_SLOTS:
         QCOMPARE(watch.seen, QStringList{"POP_DEL_TITLE | POP_DEL_TEXTСудоку ?"});
         QCOMPARE(tree.read(cardRegistry), card);
         if (!uninstalled) {
-            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+            QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
             QCOMPARE(tree.read(phoneIndex), index);
             QCOMPARE(tree.read(installedDB), registry);
             QVERIFY(QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
             return;
         }
-        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "象棋"}));
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "象棋"}));
         QVERIFY(!QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
         QVERIFY(!tree.read(phoneIndex).contains("00002"));
         QCOMPARE(tree.read(installedDB), record("Snake", "00001") + record("象棋", "00003"));
@@ -408,11 +434,11 @@ private Q_SLOTS:
         auto window = openWindow();
         QVERIFY(window);
         QVERIFY(KeyDriver::pressAll(QStringList{"Right", "SoftLeft", "Down", "Return", "Return"}));
-        QCOMPARE(window->tabs->currentPageIndex(), 1);
-        QCOMPARE(window->cardList->count(), 0);
+        QCOMPARE(tabsOf(window)->currentPageIndex(), 1);
+        QCOMPARE(cardListOf(window)->count(), 0);
         QCOMPARE(tree.read(cardIndex), QByteArray());
         QVERIFY(!QFileInfo::exists(tree.file(QString(cardStorage) + "/00101")));
-        QCOMPARE(window->phoneList->count(), 3);
+        QCOMPARE(phoneListOf(window)->count(), 3);
         // With no suite left, the next action only tells so (the menu opens where it was left).
         PopupWatch watch;
         QVERIFY(KeyDriver::pressAll(QStringList{"SoftLeft", "Down", "Return"}));
@@ -479,16 +505,16 @@ private Q_SLOTS:
         const QStringList start{"Return", "SoftRight"};
         auto window = openWindow(start);
         QVERIFY(window);
-        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Шашки", "Reversi"}));
+        QCOMPARE(rowNames(cardListOf(window)), (QStringList{"Chess", "Шашки", "Reversi"}));
         QStringList keys{"Right"};
         for (int i = 0; i < row; ++i)
             keys << "Down";
         QVERIFY(KeyDriver::pressAll(keys + QStringList{"SoftLeft", "Down", "Return", "Return"}));
-        QCOMPARE(rowNames(window->cardList), left);
+        QCOMPARE(rowNames(cardListOf(window)), left);
         window.reset();
         window = openWindow(start);
         QVERIFY(window);
-        QCOMPARE(rowNames(window->cardList), left);
+        QCOMPARE(rowNames(cardListOf(window)), left);
     }
 
     // Selecting a row runs the VM with the suite's number in the catalogue's working folder;
@@ -520,7 +546,7 @@ private Q_SLOTS:
         QVERIFY(keyPressedWhileRunning);
         const QList<QByteArray> logged = tree.read("/var/log/kvm.log").trimmed().split('\t');
         QCOMPARE(logged, (QList<QByteArray>{phoneStorage, "Судоку", "-launch", "00002"}));
-        QCOMPARE(window->phoneList->currentItem(), 1);
+        QCOMPARE(phoneListOf(window)->currentItem(), 1);
     }
 };
 
