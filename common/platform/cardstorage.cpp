@@ -1,8 +1,11 @@
 #include "cardstorage.h"
 
 #include "handsetfiles.h"
+#include "handsetroot.h"
 #include "registries.h"
 #include "registryrecords.h"
+
+#include <QFile>
 
 namespace CardStorage
 {
@@ -24,6 +27,12 @@ Found find()
         StorageArea::read(StorageArea::Area::Card, Registries::cardRegistry());
     Found found;
     found.outcome = file.outcome;
+    // No CardRegistry where the card's Java folder leads off the card is none of the card's.
+    if (file.outcome == StorageArea::Outcome::Missing &&
+        StorageArea::HeldFolder(StorageArea::Area::Card,
+                                QFile::encodeName(handsetPath(HandsetFiles::cardJavaFolder())))
+                .outcome() == StorageArea::Outcome::Outside)
+        found.outcome = StorageArea::Outcome::Outside;
     if (file.outcome == StorageArea::Outcome::Done)
         found.cardId = Registries::cardIdOf(Registries::linesOf(file.content));
     return found;

@@ -2,10 +2,13 @@
 #include "corvidgui.h"
 #include "dialogs/zmessagedlg.h"
 #include "fixturetree.h"
+#include "handsetfiles.h"
 #include "handsettest.h"
 #include "keydriver.h"
 #include "look/res_icon_reader.h"
 #include "qcopchannel.h"
+#include "readonlymount.h"
+#include "registryrecords.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
 #include "widgets/zoptionsmenu.h"
@@ -308,13 +311,25 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(picture));
     }
 
-    // Folders: a card suite whose folder is a phone suite's is uninstalled from the card's
-    // index and registry alone; the phone suite keeps its folder, line and record.
+    // Folders: a card suite whose folder is, or leads to, a phone suite's is uninstalled from
+    // the card's index and registry alone; the phone suite keeps its folder, line and record.
+    void uninstallingACardSuiteNeverTouchesPhoneStorage_data()
+    {
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("named as the phone suite's folder") << false;
+        QTest::newRow("a card folder that is a link to it") << true;
+    }
     void uninstallingACardSuiteNeverTouchesPhoneStorage()
     {
+        QFETCH(bool, throughALink);
         FixtureTree tree(handsetWith());
         const QByteArray phoneFolder = QByteArray(phoneStorage) + "/00002";
-        tree.write(cardIndex, tree.read(cardIndex) + indexLine("00666", "Evil", phoneFolder));
+        const QByteArray cardFolder = QByteArray(cardStorage) + "/00666";
+        if (throughALink)
+            QVERIFY(QFile::link(tree.file(phoneFolder), tree.file(cardFolder)));
+        tree.write(cardIndex,
+                   tree.read(cardIndex) +
+                       indexLine("00666", "Evil", throughALink ? cardFolder : phoneFolder));
         tree.write(cardRegistry, tree.read(cardRegistry) + record("Evil", "00666"));
         const QByteArray cardLines = tree.read(cardIndex);
         const QByteArray cardRecords = tree.read(cardRegistry);
@@ -328,10 +343,137 @@ private Q_SLOTS:
         QCOMPARE(rowNames(cardListOf(window)), QStringList{"Chess"});
         QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
         QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(phoneFolder)))));
+        QVERIFY(QFileInfo::exists(tree.file(QString::fromUtf8(phoneFolder) + "/00002.jad")));
         QCOMPARE(tree.read(phoneIndex), index);
         QCOMPARE(tree.read(installedDB), registry);
         QCOMPARE(tree.read(cardIndex), cardLines.left(cardLines.indexOf("00666")));
         QCOMPARE(tree.read(cardRegistry), cardRecords.left(cardRecords.indexOf("[Evil]")));
+    }
+
+    // Links: a card file that is, or passes through, a link into phone storage is not read as
+    // the card's: the card page lists nothing, a note says so once, and nothing of the phone
+    // changes, though the card's index there names suites whose folders are gone.
+    void cardFilesLeadingIntoPhoneStorageAreNotTheCards_data()
+    {
+        QTest::addColumn<QString>("cardFile");
+        QTest::addColumn<QString>("phoneFile");
+        QTest::newRow("CardRegistry") << QString(cardRegistry) << QString(installedDB);
+        QTest::newRow("the card index") << QString(cardIndex) << QString(phoneIndex);
+        QTest::newRow("the card storage folder") << QString(cardStorage) << QString(phoneStorage);
+        QTest::newRow("the card's system folder")
+            << QString("/mmc/mmca1/.system") << QString("/mmc/movinand1/.system");
+    }
+    void cardFilesLeadingIntoPhoneStorageAreNotTheCards()
+    {
+        QFETCH(QString, cardFile);
+        QFETCH(QString, phoneFile);
+        FixtureTree tree(handsetWith());
+        // Suites without folders, where the card id that InstalledDB's twelfth line gives leads
+        // and in the phone's index: a lost-suites answer would rewrite the phone's files.
+        QByteArray lost;
+        for (const QByteArray number : {"00201", "00202", "00203", "00204"})
+            lost += indexLine(number, "Lost" + number, "/mmc/mmca1/.system/gone/" + number);
+        const QByteArray phoneId =
+            Registries::cardIdOf(Registries::linesOf(tree.read(installedDB)));
+        tree.write(QString(HandsetFiles::cardStorageFolder(QString::fromLatin1(phoneId))) +
+                       "/JAMInfo/index",
+                   lost);
+        tree.write(phoneIndex, tree.read(phoneIndex) + lost);
+        const QString replaced = tree.file(cardFile);
+        QVERIFY(QFileInfo(replaced).isDir() ? QDir(replaced).removeRecursively()
+                                            : QFile::remove(replaced));
+        QVERIFY(QFile::link(tree.file(phoneFile), tree.file(cardFile)));
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        PopupWatch watch;
+        // Welcome, the note, and keep the phone's lost suites.
+        auto window = openWindow({"Return", "Return", "SoftRight"});
+        QVERIFY(window);
+        QCOMPARE(cardListOf(window)->count(), 0);
+        QCOMPARE(watch.seen.size(), 3);
+        QCOMPARE(watch.seen.at(1), QStringLiteral("POP_ERROR | POP_CARD_ELSEWHERE"));
+        QVERIFY(watch.seen.at(2).startsWith("POP_INVALIDENTRY_TITLE"));
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+        QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString(phoneStorage) + "/00002"))));
+    }
+
+    // A long index of blank lines costs no more than its suites.
+    void aMillionBlankIndexLinesNameNoSuite()
+    {
+        FixtureTree tree(handsetWith());
+        const QByteArray blanks = QByteArray(1000000, '\n');
+        const QList<QByteArray> lines = tree.read(phoneIndex).split('\n');
+        tree.write(phoneIndex, blanks + lines.at(0) + '\n' + blanks + lines.at(1) + "\n\r\n" +
+                                   lines.at(2) + '\n' + blanks);
+        PopupWatch watch;
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(watch.seen.size(), 1);
+    }
+
+    // An uninstall that fails keeps the row, says so, and leaves the index and registry as
+    // they were; a folder removed only partly has lost its picture and is offered as damaged
+    // at the next start.
+    void aFailedUninstallKeepsTheSuite_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<bool>("registryOnTheCard");
+        QTest::addColumn<bool>("partly");
+        QTest::newRow("the suite's folder read-only")
+            << QString(phoneStorage) + "/00002" << false << false;
+        QTest::newRow("part of the suite's folder read-only")
+            << QString(phoneStorage) + "/00002/data" << false << true;
+        QTest::newRow("the index's folder read-only")
+            << QString(phoneStorage) + "/JAMInfo" << false << false;
+        QTest::newRow("the registry's folder read-only")
+            << QString("/ezxlocal/download/appwrite/am") << false << false;
+        QTest::newRow("InstalledDB a link onto the card") << QString() << true << false;
+    }
+    void aFailedUninstallKeepsTheSuite()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(bool, registryOnTheCard);
+        QFETCH(bool, partly);
+        FixtureTree tree(handsetWith());
+        const QString folder = QString(phoneStorage) + "/00002";
+        tree.write(folder + "/data/save", "saved game");
+        if (registryOnTheCard) {
+            QVERIFY(QFile::remove(tree.file(installedDB)));
+            QVERIFY(QFile::link(tree.file(cardRegistry), tree.file(installedDB)));
+        }
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        const QByteArray cardRecords = tree.read(cardRegistry);
+        std::unique_ptr<ReadOnlyMount> mount;
+        if (!readOnly.isEmpty()) {
+            mount = std::make_unique<ReadOnlyMount>(tree.file(readOnly));
+            if (!mount->isReadOnly())
+                QSKIP(qPrintable(mount->whyNot()));
+        }
+        auto window = openWindow();
+        QVERIFY(window);
+        PopupWatch watch;
+        QVERIFY(KeyDriver::pressAll(
+            QStringList{"Down", "SoftLeft", "Down", "Return", "Return", "Return"}));
+        QCOMPARE(watch.seen, (QStringList{"POP_DEL_TITLE | POP_DEL_TEXTСудоку ?",
+                                          "POP_DEL_TITLE | POP_UNINST_FAILEDСудоку"}));
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+        QCOMPARE(tree.read(cardRegistry), cardRecords);
+        QCOMPARE(tree.read(folder + "/data/save"), QByteArray("saved game"));
+        QCOMPARE(QFileInfo::exists(tree.file(pictureOf(folder))), !partly);
+        if (!partly)
+            return;
+        window.reset();
+        mount.reset();
+        PopupWatch next;
+        window = openWindow({"Return", "SoftRight"});
+        QVERIFY(window);
+        QCOMPARE(next.seen.value(1),
+                 QStringLiteral("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT\nСудоку"));
     }
 
     // Folders: removing damaged applications leaves a folder holding other suites' folders;
