@@ -398,6 +398,23 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString(phoneStorage) + "/00002"))));
     }
 
+    // A name that would reorder its row is shown with the reordering character made visible,
+    // in the row and in the question about it.
+    void showsHostileSuiteNamesVisibly()
+    {
+        FixtureTree tree(handsetWith());
+        const QString hostile = QString::fromUtf8("report\u202EFDP.exe");
+        tree.write(phoneIndex, tree.read(phoneIndex).replace("Судоку", hostile.toUtf8()));
+        auto window = openWindow();
+        QVERIFY(window);
+        const QString shown = QString::fromUtf8("report\uFFFDFDP.exe");
+        QCOMPARE(rowNames(phoneListOf(window)).value(1), shown);
+        PopupWatch watch;
+        QVERIFY(
+            KeyDriver::pressAll(QStringList{"Down", "SoftLeft", "Down", "Return", "SoftRight"}));
+        QCOMPARE(watch.seen, QStringList{"POP_DEL_TITLE | POP_DEL_TEXT" + shown + " ?"});
+    }
+
     // A long index of blank lines costs no more than its suites.
     void aMillionBlankIndexLinesNameNoSuite()
     {
