@@ -34,9 +34,6 @@ public:
     // Pictures of the rows are scaled to this size.
     static constexpr int pictureSize = 20;
 
-    // The answer to the invalid-entry question, for the whole run.
-    enum class InvalidEntries { NotAsked, Remove, Keep };
-
 public Q_SLOTS:
     void getJar();
     void uninst();
@@ -46,6 +43,9 @@ public Q_SLOTS:
     void objectSelected(int);
 
 private:
+    // The answer to the invalid-entry question, for the whole run.
+    enum class InvalidEntries { NotAsked, Remove, Keep };
+
     QString lc(const char *key);
     void fillOptionsMenu();
     void setUpSoftKeys();

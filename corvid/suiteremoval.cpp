@@ -206,9 +206,14 @@ struct AreaRewrites {
         return index && index->prepared() != Change::Failed &&
                registry->prepared() != Change::Failed;
     }
+    // What was done when nothing is committed: only the failures.
     Cleared state() const
     {
-        return index ? Cleared{index->prepared(), registry->prepared()} : Cleared{};
+        const auto failedOrNot = [](const std::unique_ptr<PendingRewrite> &rewrite) {
+            return rewrite && rewrite->prepared() == Change::Failed ? Change::Failed
+                                                                    : Change::Unchanged;
+        };
+        return {failedOrNot(index), failedOrNot(registry)};
     }
     Cleared commit()
     {
@@ -285,9 +290,10 @@ Uninstalled uninstall(const QByteArray &midletNumber, const QByteArray &folder, 
 {
     Uninstalled result;
     AreaRewrites rewrites = prepareRewrites(midletNumber, where, cardId);
-    result.registries = rewrites.state();
-    if (!rewrites.prepared())
+    if (!rewrites.prepared()) {
+        result.registries = rewrites.state();
         return result;
+    }
     result.folder = JavaStorage::removeSuiteFolder(folder, where == Card, cardId,
                                                    foldersOfOtherSuites(midletNumber, cardId));
     using JavaStorage::FolderRemoval;

@@ -616,8 +616,15 @@ private Q_SLOTS:
         }
         tree.write(QString::fromUtf8(folder) + "/Files/evil.png", "evil");
 
-        SuiteRemoval::uninstall("00666", folder, where, cardId);
+        const SuiteRemoval::Uninstalled done =
+            SuiteRemoval::uninstall("00666", folder, where, cardId);
 
+        QVERIFY(done.ok());
+        QCOMPARE(done.folder.value_or(JavaStorage::FolderRemoval::Failed),
+                 deleted ? JavaStorage::FolderRemoval::Removed
+                         : JavaStorage::FolderRemoval::NotTheSuites);
+        QCOMPARE(done.registries.index, SuiteRemoval::Change::Done);
+        QCOMPARE(done.registries.registry, SuiteRemoval::Change::Done);
         QCOMPARE(QFileInfo::exists(tree.file(QString::fromUtf8(folder) + "/Files/evil.png")),
                  !deleted);
         for (const QString &other : std::as_const(others))

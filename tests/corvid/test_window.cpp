@@ -118,21 +118,20 @@ QStringList rowNames(const ZListBox *list)
 class PopupWatch : public QObject
 {
 public:
-    PopupWatch()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
-            if (popup && popup != last)
-                seen << popup->title() + " | " + popup->instructText();
-            last = popup;
-        });
-        timer.start(2);
-    }
+    PopupWatch() { qApp->installEventFilter(this); }
+    ~PopupWatch() override { qApp->removeEventFilter(this); }
     QStringList seen;
 
-private:
-    QTimer timer;
-    QPointer<ZPopup> last;
+protected:
+    // Each pop-up as it shows, however soon a key closes it.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *popup = qobject_cast<ZPopup *>(object))
+                seen << popup->title() + " | " + popup->instructText();
+        }
+        return false;
+    }
 };
 
 // Opens the window as a user meets it, playing keys into its start (the welcome pop-up, the
