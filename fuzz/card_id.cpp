@@ -17,7 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray registry(reinterpret_cast<const char *>(data), qsizetype(size));
     root.write(Registries::cardRegistry(), registry);
 
-    const QByteArray id = Registries::readCardId();
+    const QByteArray id = CardStorage::find().cardId;
+    FUZZ_CHECK(id == Registries::readCardId());
     FUZZ_CHECK(id.size() <= 15 && !id.contains('\n'));
     // The storage is one folder beside the card's Java folder, named after it.
     const QString storage = CardStorage::folderOf(id);

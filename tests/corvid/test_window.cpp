@@ -349,6 +349,25 @@ private Q_SLOTS:
         QCOMPARE(tree.read(cardRegistry), cardRecords.left(cardRecords.indexOf("[Evil]")));
     }
 
+    // A damaged suite whose folder will not go stays listed, and a note names it.
+    void aLostSuiteThatCannotBeRemovedStaysListed()
+    {
+        FixtureTree tree(handsetWith({"Судоку"}));
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        ReadOnlyMount mount(tree.file(QString(phoneStorage) + "/00002"));
+        if (!mount.isReadOnly())
+            QSKIP(qPrintable(mount.whyNot()));
+        PopupWatch watch;
+        auto window = openWindow({"Return", "Return", "Return"});
+        QVERIFY(window);
+        QCOMPARE(watch.seen.value(2),
+                 QStringLiteral("POP_INVALIDENTRY_TITLE | POP_UNINST_FAILEDСудоку"));
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+    }
+
     // Links: a card file that is, or passes through, a link into phone storage is not read as
     // the card's: the card page lists nothing, a note says so once, and nothing of the phone
     // changes, though the card's index there names suites whose folders are gone.
