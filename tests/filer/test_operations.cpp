@@ -470,50 +470,61 @@ private Q_SLOTS:
         QCOMPARE(card.tree.read("/mmc/mmca1/dest/b.txt"), QByteArray("b"));
     }
 
-    // A file or folder outside the handset, a link to it at a place of the destination that
-    // the copy reaches, and what the user then sees.
+    // A link at a place of the destination that the copy reaches, leading outside the handset,
+    // into phone storage inside it, or nowhere; what it leads to is never written, and the user
+    // sees the link replaced as an entry or the copy refused.
     void copyingOntoLinksNeverWritesThroughThem_data()
     {
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("linkAt");
         QTest::addColumn<QString>("leadsTo");
+        QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("file onto a link to a file") << false << "/item"
-                                                    << "/victim.txt" << false;
-        QTest::newRow("folder onto a link to a folder") << true << "/item"
-                                                        << "/victim" << false;
-        QTest::newRow("folder onto a folder with a link inside") << true << "/item/inner"
-                                                                 << "/victim/inner" << true;
-        QTest::newRow("folder onto a folder with a link deeper") << true << "/item/sub/inner"
-                                                                 << "/victim/sub/inner" << true;
+        for (const char *where : {"outside", "inside", "dangling"}) {
+            QTest::addRow("file onto a link to a file, %s", where)
+                << false << "/item"
+                << "/victim.txt" << where << false;
+            QTest::addRow("folder onto a link to a folder, %s", where)
+                << true << "/item"
+                << "/victim" << where << false;
+            QTest::addRow("folder onto a folder with a link one level in, %s", where)
+                << true << "/item/inner"
+                << "/victim/inner" << where << true;
+            QTest::addRow("folder onto a folder with a link three levels in, %s", where)
+                << true << "/item/a/b/inner"
+                << "/victim/a/b/inner" << where << true;
+        }
     }
     void copyingOntoLinksNeverWritesThroughThem()
     {
         QFETCH(bool, folder);
         QFETCH(QString, linkAt);
         QFETCH(QString, leadsTo);
+        QFETCH(QString, where);
         QFETCH(bool, refused);
         Card_ card;
         QTemporaryDir outside;
-        const QString victim = outside.path() + "/victim";
-        QVERIFY(QDir().mkpath(victim + "/sub"));
-        for (const QString &file : {victim + "/inner", victim + "/sub/inner", victim + ".txt"}) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("outside") == 7);
+        // The victims: outside the handset, or in the phone's own settings folder.
+        const QString victims = where == "outside"
+                                    ? outside.path()
+                                    : card.tree.file("/ezxlocal/download/appwrite/setup");
+        QVERIFY(QDir().mkpath(victims + "/victim/a/b"));
+        if (where != "dangling") {
+            for (const QString &file : {"/victim/inner", "/victim/a/b/inner", "/victim.txt"}) {
+                QFile f(victims + file);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write("victim") == 6);
+            }
         }
-        if (folder) {
-            card.tree.write("/mmc/mmca1/item/inner", "new");
-            card.tree.write("/mmc/mmca1/item/sub/inner", "new");
-        } else {
-            card.tree.write("/mmc/mmca1/item", "new");
-        }
+        for (const QString &file :
+             folder ? QStringList{"/item/inner", "/item/a/b/inner"} : QStringList{"/item"})
+            card.tree.write("/mmc/mmca1" + file, "new");
         const QString link = card.tree.file("/mmc/mmca1/dest" + linkAt);
         QDir().mkpath(QFileInfo(link).path());
-        QVERIFY(QFile::link(outside.path() + leadsTo, link));
-        // Every entry outside with its bytes.
-        const auto outsideNow = [&] {
+        QVERIFY(QFile::link(victims + (where == "dangling" ? "/nothing" : "") + leadsTo, link));
+        // Every entry below the victims' folder with its bytes.
+        const auto victimsNow = [&] {
             QStringList entries;
-            QDirIterator it(outside.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator it(victims, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile file(it.next());
@@ -523,7 +534,7 @@ private Q_SLOTS:
             entries.sort();
             return entries;
         };
-        const QStringList before = outsideNow();
+        const QStringList before = victimsNow();
         PopupLog popups;
         StdoutCapture out;
         openOn("item");
@@ -531,9 +542,9 @@ private Q_SLOTS:
         QVERIFY(screen().goTo("dest"));
         QVERIFY(press(QList<int>{Keys::Right} + Keys::menu(PasteHere) +
                       QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
-        QCOMPARE(outsideNow(), before);
+        QCOMPARE(victimsNow(), before);
         if (refused) {
-            QCOMPARE(popups.texts().last(), QStringLiteral("It leads outside the handset  "));
+            QCOMPARE(popups.texts().last(), QStringLiteral("It holds links  "));
             QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
             QVERIFY(QFileInfo(link).isSymLink());
             return;
@@ -547,6 +558,7 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo(QString::fromUtf8(copied)).isSymLink());
         QCOMPARE(card.tree.read(folder ? "/mmc/mmca1/dest/item/inner" : "/mmc/mmca1/dest/item"),
                  QByteArray("new"));
+        QCOMPARE(screen().rows(), QStringList{"item"});
     }
 
     void pastingIntoItselfRunsNothing_data()
