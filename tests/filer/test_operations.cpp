@@ -510,7 +510,7 @@ private Q_SLOTS:
                                     : card.tree.file("/ezxlocal/download/appwrite/setup");
         QVERIFY(QDir().mkpath(victims + "/victim/a/b"));
         if (where != "dangling") {
-            for (const QString &file : {"/victim/inner", "/victim/a/b/inner", "/victim.txt"}) {
+            for (const char *file : {"/victim/inner", "/victim/a/b/inner", "/victim.txt"}) {
                 QFile f(victims + file);
                 QVERIFY(f.open(QIODevice::WriteOnly) && f.write("victim") == 6);
             }
@@ -559,6 +559,102 @@ private Q_SLOTS:
         QCOMPARE(card.tree.read(folder ? "/mmc/mmca1/dest/item/inner" : "/mmc/mmca1/dest/item"),
                  QByteArray("new"));
         QCOMPARE(screen().rows(), QStringList{"item"});
+    }
+
+    // A second process swaps the folder acted on for a link to phone storage while the question
+    // shows: the act still happens in the folder the user saw, and the phone's files stay.
+    void aFolderSwappedBeforeTheActChangesOnlyTheName_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("after"); // the folder seen, as a snapshot of AAX.seen
+        const QList<int> yes{Keys::SoftLeft};
+        const QList<int> intoAAX{Keys::Right};
+        const QList<int> pasteInAAX = QList<int>{Keys::Up, Keys::Right} + Keys::menu(PasteHere);
+        QTest::newRow("copy") << "file.txt" << Keys::manage(Copy) + pasteInAAX + yes << "Copy  "
+                              << QStringList{"file.txt=file", "victim.txt=mine"};
+        QTest::newRow("move") << "file.txt" << Keys::manage(Cut) + pasteInAAX + yes << " Cut  "
+                              << QStringList{"file.txt=file", "victim.txt=mine"};
+        QTest::newRow("delete") << "AAX" << intoAAX + Keys::menu(Delete) + yes << "Delete"
+                                << QStringList{};
+        QTest::newRow("rename") << "AAX"
+                                << intoAAX + Keys::manage(Rename) + Keys::erased(10) +
+                                       Keys::typed("renamed") + yes
+                                << "Rename   " << QStringList{"renamed=mine"};
+        QTest::newRow("create") << "AAX"
+                                << intoAAX + Keys::menu(CreateFolder) + Keys::typed("made") + yes
+                                << "Create folder  " << QStringList{"made/", "victim.txt=mine"};
+    }
+    void aFolderSwappedBeforeTheActChangesOnlyTheName()
+    {
+        QFETCH(QString, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, question);
+        QFETCH(QStringList, after);
+        FixtureTree tree({{"/mmc/mmca1/AAX/victim.txt", "mine"},
+                          {"/mmc/mmca1/file.txt", "file"},
+                          {"/ezxlocal/download/appwrite/setup/victim.txt", "phone"},
+                          {"/tmp/", {}}});
+        const QByteArray phone = "/ezxlocal/download/appwrite/setup";
+        const QList<QByteArray> phoneBefore = snapshot(tree, phone);
+        bool swapped = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
+            if (swapped || !popup || popup->title() != question)
+                return;
+            swapped =
+                QFile::rename(tree.file("/mmc/mmca1/AAX"), tree.file("/mmc/mmca1/AAX.seen")) &&
+                QFile::link(tree.file(QString::fromUtf8(phone)), tree.file("/mmc/mmca1/AAX"));
+        });
+        look.start(5);
+        openOn(start);
+        QVERIFY(press(keys));
+        QVERIFY(swapped);
+        QCOMPARE(snapshot(tree, phone), phoneBefore);
+        QStringList seen;
+        for (const QByteArray &line : snapshot(tree, "/mmc/mmca1/AAX.seen"))
+            seen << QString::fromUtf8(line.mid(sizeof "/mmc/mmca1/AAX.seen"));
+        QCOMPARE(seen, after);
+    }
+
+    // Two pastes of one entry at once: the other one's copy takes the name while this one's
+    // runs. Whether this one then fails or finishes, the other's copy stays as it is and
+    // nothing of this one is left.
+    void twoPastesOfOneEntryNeverRemoveEachOthersCopy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("this copy fails") << 1;
+        QTest::newRow("this copy finishes second") << 0;
+    }
+    void twoPastesOfOneEntryNeverRemoveEachOthersCopy()
+    {
+        QFETCH(int, status);
+        Card_ card;
+        card.tree.write("/mmc/mmca1/box/mine.txt", "mine");
+        // cp as it runs beside the other paste: its destination is the folder's stage; the
+        // other's copy appears in the folder itself meanwhile.
+        card.tree.write("/bin/cp", QByteArrayLiteral("#!/bin/sh\n/bin/cp \"$@\" || exit 2\n"
+                                                     "mkdir \"$3/../box\"\n"
+                                                     "echo theirs > \"$3/../box/theirs.txt\"\n"
+                                                     "exit ") +
+                                       QByteArray::number(status) + '\n');
+        QFile::setPermissions(card.tree.file("/bin/cp"), QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(card.tree.file("/bin")) + ':' + path);
+        LauncherWatch launcher;
+        openOn("box");
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        qputenv("PATH", path);
+        QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
+        QCOMPARE(
+            snapshot(card.tree, "/mmc/mmca1/dest"),
+            (QList<QByteArray>{"/mmc/mmca1/dest/box/", "/mmc/mmca1/dest/box/theirs.txt=theirs\n"}));
+        QCOMPARE(screen().rows(), QStringList{"box"});
     }
 
     void pastingIntoItselfRunsNothing_data()

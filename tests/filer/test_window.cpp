@@ -250,6 +250,25 @@ private Q_SLOTS:
         QCOMPARE(launcher.documentsNow(), QStringList());
     }
 
+    // Characters that reorder or hide their neighbours show as replacement characters, in the
+    // row, the header and the question naming the entry; the entry acted on keeps its name.
+    void namesShowEveryCharacterWhereItStands()
+    {
+        const FixtureTree tree(FixtureTree::Entries{{"/mmc/mmca1/report\u202EFDP.exe", "x"},
+                                                    {"/mmc/mmca1/in\u2067side\u200B/", {}}});
+        PopupLog popups;
+        window = openWindow();
+        FilerScreen screen{window};
+        QCOMPARE(screen.rows(), (QStringList{"in\uFFFDside\uFFFD", "report\uFFFDFDP.exe"}));
+        QVERIFY(press({Keys::Right}));
+        QCOMPARE(screen.path(), QStringLiteral("/mmc/mmca1/in\uFFFDside\uFFFD"));
+        QVERIFY(press({Keys::Left, Keys::Down}));
+        QVERIFY(press(Keys::menu(0) + QList<int>{Keys::SoftLeft}));
+        QCOMPARE(popups.texts().value(0),
+                 QStringLiteral("            Delete/mmc/mmca1/report\uFFFDFDP.exe?"));
+        QVERIFY(!QFileInfo::exists(tree.file("/mmc/mmca1/report\u202EFDP.exe")));
+    }
+
     void linksOutOfTheHandsetAreNotEntered()
     {
         QTemporaryDir outside;
