@@ -3,6 +3,8 @@
 #include "copystage.h"
 #include "entrypath.h"
 
+#include <sys/stat.h>
+
 QByteArray FileCommand::line() const
 {
     QByteArray text = program;
@@ -51,6 +53,8 @@ FileCommand copyCommand(const HeldFolder &from, const QByteArray &name, const He
     const QByteArray destination = into->childPath(stage ? stage->folderName() : QByteArray());
     command.arguments = {"-a", command.folders[0]->childPath(name), destination + '/'};
     command.folders << into;
+    command.progress =
+        Progress::ofCopy(from, name, to, stage ? stage->folderName() + '/' + name : name);
     command.stage = std::move(stage);
     return command;
 }
@@ -61,6 +65,9 @@ FileCommand moveCommand(const HeldFolder &from, const QByteArray &name, const He
         "mv", {}, {shownEntry(from, name), shownFolder(to)}, {held(from), held(to)}};
     command.arguments = {command.folders[0]->childPath(name),
                          command.folders[1]->childPath() + '/'};
+    struct stat a, b;
+    if (::fstat(from.fd(), &a) == 0 && ::fstat(to.fd(), &b) == 0 && a.st_dev != b.st_dev)
+        command.progress = Progress::ofCopy(from, name, to, name);
     return command;
 }
 
@@ -78,5 +85,6 @@ FileCommand deleteCommand(const HeldFolder &folder, const QByteArray &name)
 {
     FileCommand command{"rm", {}, {"-rf", shownEntry(folder, name)}, {held(folder)}};
     command.arguments = {"-rf", command.folders[0]->childPath(name)};
+    command.progress = Progress::ofDelete(folder, name);
     return command;
 }

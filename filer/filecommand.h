@@ -1,6 +1,7 @@
 #pragma once
 
 #include "heldfolder.h"
+#include "progress.h"
 
 #include <QByteArray>
 #include <QList>
@@ -23,6 +24,8 @@ struct FileCommand {
     QList<std::shared_ptr<HeldFolder>> folders;
     // A copy made in a stage first, to take its name once whole.
     std::shared_ptr<CopyStage> stage = {};
+    // How far it has come, where that is worth showing.
+    Progress progress = {};
 
     // The program and its shown arguments separated by single blanks, as the debug line shows.
     QByteArray line() const;
@@ -33,7 +36,7 @@ struct FileCommand {
 // cp -a FROM/NAME TO/ (into the stage inside TO when one is given)
 FileCommand copyCommand(const HeldFolder &from, const QByteArray &name, const HeldFolder &to,
                         std::shared_ptr<CopyStage> stage);
-// mv FROM/NAME TO/
+// mv FROM/NAME TO/ (shows its progress between file systems, where it copies)
 FileCommand moveCommand(const HeldFolder &from, const QByteArray &name, const HeldFolder &to);
 // mv FOLDER/OLD FOLDER/NEW
 FileCommand renameCommand(const HeldFolder &folder, const QByteArray &oldName,

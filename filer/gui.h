@@ -111,7 +111,7 @@ private:
     void pasteMarked(bool moving);
     void markChecked(LISTMODE mode);
     void pasteChecked(bool moving);
-    enum class Paste { Ran, Declined, InThisFolder, IntoItself };
+    enum class Paste { Ran, Stopped, Declined, InThisFolder, IntoItself };
     Paste pasteEntry(const HeldFolder &from, const QByteArray &name, bool moving,
                      const QString &waitText);
     void showRefused(Paste outcome, const QList<QByteArray> &names);

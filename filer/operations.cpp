@@ -34,12 +34,27 @@ QString pasteQuestion(bool moving)
     return moving ? QStringLiteral("             Cut  ") : QStringLiteral("!           Copy  ");
 }
 
-// Runs the command through a waiting pop-up over the window.
-void run(const QString &text, const FileCommand &command)
+// Runs the command through a waiting pop-up over the window; false when the user stopped it.
+bool run(const QString &text, const FileCommand &command)
 {
     auto *runner = new deathDlg(QString(), text, command);
     runner->exec();
+    const bool stopped = runner->wasStopped();
     delete runner;
+    return !stopped;
+}
+
+// Says what the user stopped: what was done before stays, the rest was not done.
+void showStopped(const QString &doing, const QByteArray &name)
+{
+    showNote(QStringLiteral("Stopped"),
+             QStringLiteral("Stopped while %1 %2  ").arg(doing, shownText(name)),
+             QStringLiteral("info_pop.bmp"));
+}
+
+QString pasting(bool moving)
+{
+    return moving ? QStringLiteral("moving") : QStringLiteral("copying");
 }
 
 // Names for a note: up to three, then how many more.
@@ -145,6 +160,8 @@ void GUI::pasteMarked(bool moving)
     if (askYesNo(copyTitle(moving), question))
         outcome = pasteEntry(markedFolder, name, moving, WaitText);
     showRefused(outcome, {name});
+    if (outcome == Paste::Stopped)
+        showStopped(pasting(moving), name);
     markedPath.clear();
     relist(BROWSE, outcome == Paste::Ran ? name : getObjName());
 }
@@ -178,16 +195,13 @@ GUI::Paste GUI::pasteEntry(const HeldFolder &from, const QByteArray &name, bool 
             return Paste::Declined;
         }
     }
-    if (moving) {
-        run(waitText, moveCommand(from, name, to));
-        return Paste::Ran;
-    }
+    if (moving)
+        return run(waitText, moveCommand(from, name, to)) ? Paste::Ran : Paste::Stopped;
     // A folder merged into one of its name is copied in place; anything else is copied whole
     // first and then takes the name. Where no stage can be made, cp says why it cannot copy.
     const std::shared_ptr<CopyStage> stage =
         merging ? nullptr : CopyStage::make(to, name, target.has_value());
-    run(waitText, copyCommand(from, name, to, stage));
-    return Paste::Ran;
+    return run(waitText, copyCommand(from, name, to, stage)) ? Paste::Ran : Paste::Stopped;
 }
 
 // One note for the entries a paste refused for the same reason.
@@ -248,6 +262,10 @@ void GUI::pasteChecked(bool moving)
                 continue;
             const Paste outcome = pasteEntry(checkedFolder, lastName(source), moving,
                                              QStringLiteral("Copying.....") + shownText(source));
+            if (outcome == Paste::Stopped) {
+                showStopped(pasting(moving), lastName(source));
+                break;
+            }
             if (outcome == Paste::Ran && !pasted)
                 firstPasted = lastName(source);
             pasted = pasted || outcome == Paste::Ran;
@@ -273,7 +291,8 @@ void GUI::del()
     if (!askYesNo(QStringLiteral("Delete"),
                   QStringLiteral("            Delete") + shownText(path) + QStringLiteral("?")))
         return;
-    run(WaitText, deleteCommand(shownFolder, name));
+    if (!run(WaitText, deleteCommand(shownFolder, name)))
+        showStopped(QStringLiteral("deleting"), name);
     relist(BROWSE, QByteArray());
 }
 
@@ -285,7 +304,11 @@ void GUI::check_del()
             const QByteArray path = joinPath(currentDir, name);
             if (refuseOutsideHandset(shownFolder, name))
                 continue;
-            run(QStringLiteral("Delete...   ") + shownText(path), deleteCommand(shownFolder, name));
+            if (!run(QStringLiteral("Delete...   ") + shownText(path),
+                     deleteCommand(shownFolder, name))) {
+                showStopped(QStringLiteral("deleting"), name);
+                break;
+            }
         }
     }
     relist(BROWSE, getObjName());
