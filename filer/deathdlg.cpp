@@ -44,7 +44,7 @@ deathDlg::~deathDlg() = default;
 
 void deathDlg::system_exec()
 {
-    if (!command || child)
+    if (!command || child || stopped)
         return;
     const QByteArray debugLine = "Debug: system(" + command->line() + ")\n";
     std::fwrite(debugLine.constData(), 1, size_t(debugLine.size()), stdout);
@@ -66,8 +66,15 @@ void deathDlg::system_exec()
 
 void deathDlg::reject()
 {
-    if (child && child->isRunning())
+    if (!command)
+        return;
+    if (child && child->isRunning()) {
         child->stop();
+    } else if (!child) {
+        // Stopped before it started: nothing runs.
+        stopped = true;
+        hide();
+    }
 }
 
 void deathDlg::keyPressEvent(QKeyEvent *event)

@@ -4,6 +4,7 @@
 #include "handsettest.h"
 
 #include "application/zapplication.h"
+#include "filer/progressview.h"
 #include "widgets/zlabel.h"
 
 #include <QTimer>
@@ -110,6 +111,43 @@ struct Card_ {
     const QString previous = QDir::currentPath();
     Card_() { QDir::setCurrent(tree.root()); }
     ~Card_() { QDir::setCurrent(previous); }
+};
+
+// A program of the test's own in place of cp, mv or rm while it lives, found first on PATH.
+struct Shim {
+    const QByteArray path = qgetenv("PATH");
+    Shim(const FixtureTree &tree, const QString &program, const QByteArray &script)
+    {
+        tree.write("/bin/" + program, "#!/bin/sh\n" + script);
+        QFile::setPermissions(tree.file("/bin/" + program), QFile::ReadOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(tree.file("/bin")) + ':' + path);
+    }
+    ~Shim() { qputenv("PATH", path); }
+};
+
+// What the waiting pop-up's progress line has shown, each text once, in order.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                const auto *view =
+                    window->isVisible() ? window->findChild<ProgressView *>() : nullptr;
+                if (view && (texts.isEmpty() || texts.last() != view->text())) {
+                    texts << view->text();
+                    permille << view->permille();
+                }
+            }
+        });
+        timer.start(5);
+    }
+    QStringList texts;
+    QList<int> permille;
+
+private:
+    QTimer timer;
 };
 
 // Options menu items of the browse list, and of the check list.
@@ -655,6 +693,96 @@ private Q_SLOTS:
             snapshot(card.tree, "/mmc/mmca1/dest"),
             (QList<QByteArray>{"/mmc/mmca1/dest/box/", "/mmc/mmca1/dest/box/theirs.txt=theirs\n"}));
         QCOMPARE(screen().rows(), QStringList{"box"});
+    }
+
+    // A command the user stops: the pop-up showed how far it came, the stop is no failure,
+    // a note says what was stopped, and nothing is lost or left half made. The commands stop
+    // themselves part way, as a stalled card would leave them.
+    void aStoppedCommandLosesNothing_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("progress");
+        QTest::addColumn<int>("stopKey");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QList<QByteArray>>("gone"); // entries no longer there afterwards
+        const QList<int> pasteInDest = QList<int>{Keys::Down, Keys::Right} + Keys::menu(PasteHere) +
+                                       QList<int>{Keys::SoftLeft};
+        QTest::newRow("copy, Cancel")
+            << "cp" << QByteArray("/bin/cp \"$@\" || exit 2\ntouch READY; kill -STOP $$\n")
+            << Keys::manage(Copy) + pasteInDest << QStringList{"0 of 80 KB", "80 of 80 KB"}
+            << int(Keys::SoftRight) << "Stopped while copying box  " << QList<QByteArray>{};
+        QTest::newRow("copy, Red")
+            << "cp" << QByteArray("/bin/cp \"$@\" || exit 2\ntouch READY; kill -STOP $$\n")
+            << Keys::manage(Copy) + pasteInDest << QStringList{"0 of 80 KB", "80 of 80 KB"}
+            << int(Keys::Red) << "Stopped while copying box  " << QList<QByteArray>{};
+        QTest::newRow("move") << "mv"
+                              << QByteArray("touch READY; kill -STOP $$\nexec /bin/mv \"$@\"\n")
+                              << Keys::manage(Cut) + pasteInDest << QStringList{}
+                              << int(Keys::SoftRight) << "Stopped while moving box  "
+                              << QList<QByteArray>{};
+        QTest::newRow("delete")
+            << "rm"
+            << QByteArray(
+                   "for f in \"$2\"/a*; do /bin/rm -f \"$f\"; done\ntouch READY; kill -STOP $$\n"
+                   "exec /bin/rm \"$@\"\n")
+            << Keys::menu(Delete) + QList<int>{Keys::SoftLeft}
+            << QStringList{"0 of 4 entries", "2 of 4 entries"} << int(Keys::SoftRight)
+            << "Stopped while deleting box  "
+            << QList<QByteArray>{"/mmc/mmca1/box/a.bin=", "/mmc/mmca1/box/a.txt="};
+    }
+    void aStoppedCommandLosesNothing()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, script);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, progress);
+        QFETCH(int, stopKey);
+        QFETCH(QString, note);
+        QFETCH(QList<QByteArray>, gone);
+        Card_ card;
+        QByteArray big(80 * 1024 - 5, 0);
+        for (int i = 0; i < big.size(); ++i)
+            big[i] = char(i * 7);
+        card.tree.write("/mmc/mmca1/box/a.bin", big);
+        card.tree.write("/mmc/mmca1/box/a.txt", "small");
+        card.tree.write("/mmc/mmca1/box/b.txt", "b");
+        // The command says it has got as far as it goes by making the file READY.
+        const QString ready = card.tree.file("/ready");
+        const Shim shim(card.tree, program, script.replace("READY", QFile::encodeName(ready)));
+        const QList<QByteArray> before = withoutLog(snapshot(card.tree));
+        LauncherWatch launcher;
+        PopupLog popups;
+        ProgressWatch watch;
+        // The stop key is pressed once the pop-up shows the command as far as it gets, then OK to
+        // the note.
+        std::unique_ptr<KeyDriver::Player> stopper;
+        QTimer stopWhenThere;
+        connect(&stopWhenThere, &QTimer::timeout, this, [&] {
+            if (!stopper && commandRunning() && QFile::exists(ready) &&
+                (progress.isEmpty() || watch.texts.contains(progress.last())))
+                stopper = std::make_unique<KeyDriver::Player>(QList<int>{stopKey, Keys::SoftLeft});
+        });
+        stopWhenThere.start(5);
+        openOn("box");
+        QVERIFY(press(keys));
+        QVERIFY(stopper && stopper->finished());
+        QCOMPARE(watch.texts, progress);
+        if (!progress.isEmpty()) {
+            QCOMPARE(watch.permille.first(), 0);
+            QVERIFY(watch.permille.last() > 0);
+        }
+        QCOMPARE(popups.texts().last(), note);
+        // Nothing but what the command had done before it was stopped.
+        QList<QByteArray> after = plus(before, {"/ready="});
+        after.removeIf([&](const QByteArray &line) {
+            return std::any_of(gone.begin(), gone.end(),
+                               [&](const QByteArray &g) { return line.startsWith(g); });
+        });
+        QCOMPARE(withoutLog(snapshot(card.tree)), after);
+        QCOMPARE(launcher.documentsNow(), QStringList());
+        QCOMPARE(screen().menu().first(), QStringLiteral("Delete"));
     }
 
     void pastingIntoItselfRunsNothing_data()
