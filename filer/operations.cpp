@@ -163,7 +163,9 @@ void GUI::pasteMarked(bool moving)
     if (outcome == Paste::Stopped)
         showStopped(pasting(moving), name);
     markedPath.clear();
-    relist(BROWSE, outcome == Paste::Ran ? name : getObjName());
+    // On the entry pasted, or on the one marked when it is in this folder already.
+    const bool here = outcome == Paste::Ran || outcome == Paste::InThisFolder;
+    relist(BROWSE, here ? name : getObjName());
 }
 
 // Pastes the entry named name of the folder from into the folder shown. An entry already in
@@ -252,10 +254,8 @@ void GUI::check_moveto()
 
 void GUI::pasteChecked(bool moving)
 {
-    QByteArray firstPasted = getObjName();
-    QMap<Paste, QList<QByteArray>> refused;
+    QMap<Paste, QList<QByteArray>> outcomes;
     if (askYesNo(copyTitle(moving), pasteQuestion(moving))) {
-        bool pasted = false;
         for (int i = 0; i < check_num; ++i) {
             const QByteArray &source = checkedPaths[size_t(i)];
             if (source.isNull() || refuseOutsideHandset(checkedFolder, lastName(source)))
@@ -266,16 +266,16 @@ void GUI::pasteChecked(bool moving)
                 showStopped(pasting(moving), lastName(source));
                 break;
             }
-            if (outcome == Paste::Ran && !pasted)
-                firstPasted = lastName(source);
-            pasted = pasted || outcome == Paste::Ran;
-            refused[outcome] << lastName(source);
+            outcomes[outcome] << lastName(source);
         }
     }
-    showRefused(Paste::InThisFolder, refused.value(Paste::InThisFolder));
-    showRefused(Paste::IntoItself, refused.value(Paste::IntoItself));
+    showRefused(Paste::InThisFolder, outcomes.value(Paste::InThisFolder));
+    showRefused(Paste::IntoItself, outcomes.value(Paste::IntoItself));
+    // On the first entry pasted, else on the first that is in this folder already.
+    const QList<QByteArray> here = outcomes.value(Paste::Ran) + outcomes.value(Paste::InThisFolder);
+    const QByteArray current = here.isEmpty() ? getObjName() : here.first();
     clearMarks();
-    relist(BROWSE, firstPasted);
+    relist(BROWSE, current);
 }
 
 // --- Deleting

@@ -996,6 +996,15 @@ private Q_SLOTS:
         QTest::newRow("paste a copy")
             << "b.txt" << Keys::manage(Copy) + pasteInDest << "/mmc/mmca1/dest"
             << "b.txt";
+        QTest::newRow("paste a copy in its own folder, back on the entry marked")
+            << "b.txt" << Keys::manage(Copy) + Keys::menu(PasteHere) + yes + yes << "/mmc/mmca1"
+            << "b.txt";
+        QTest::newRow("paste checked in their own folder, on the first marked")
+            << "other.txt"
+            << Keys::menu(CheckMore) + QList<int>{Keys::Select} + Keys::menu(CheckCopy) +
+                   Keys::menu(PasteHere) + yes + yes
+            << "/mmc/mmca1"
+            << "other.txt";
         QTest::newRow("paste checked, on the first pasted")
             << "b.txt"
             << Keys::menu(CheckMore) + QList<int>{Keys::Select, Keys::Down, Keys::Select} +

@@ -269,6 +269,39 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(tree.file("/mmc/mmca1/report\u202EFDP.exe")));
     }
 
+    // A document the launcher opened showed its own window and took the keys; once it has
+    // closed, no window of the file manager is active, and a pop-up still lies over the list.
+    void aPopupAfterAClosedDocumentLiesOverTheList()
+    {
+        const FixtureTree tree = cardTree();
+        window = openWindow();
+        ZApplication::instance()->setMainWidget(window);
+        {
+            QWidget viewer;
+            viewer.setGeometry(window->geometry());
+            viewer.show();
+            viewer.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        }
+        QTRY_VERIFY(!QApplication::activeWindow());
+        QImage shown;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&shown] {
+            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
+            if (!popup || !popup->isVisible())
+                return;
+            shown = popup->grab().toImage();
+            popup->hide();
+        });
+        look.start(5);
+        // Keys reach the window under the pointer although none is active.
+        QMetaObject::invokeMethod(window, "about", Qt::QueuedConnection);
+        QTRY_VERIFY(!shown.isNull());
+        // The dimmed title bar and list, not one flat colour.
+        QVERIFY(shown.pixel(300, 10) != shown.pixel(300, 60));
+        ZApplication::instance()->setMainWidget(nullptr);
+    }
+
     void linksOutOfTheHandsetAreNotEntered()
     {
         QTemporaryDir outside;
