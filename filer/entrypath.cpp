@@ -68,15 +68,3 @@ EntryKind entryKind(const QByteArray &hostPath)
         return EntryKind::File;
     return EntryKind::Other;
 }
-
-bool entryExists(const QByteArray &hostPath)
-{
-    struct stat st;
-    return ::lstat(hostPath.constData(), &st) == 0;
-}
-
-bool isLink(const QByteArray &hostPath)
-{
-    struct stat st;
-    return ::lstat(hostPath.constData(), &st) == 0 && S_ISLNK(st.st_mode);
-}

@@ -38,7 +38,3 @@ bool isUtf8(const QByteArray &bytes);
 // What a path leads to, links followed.
 enum class EntryKind { Missing, Folder, File, Other };
 EntryKind entryKind(const QByteArray &hostPath);
-// Whether anything (a dangling link too) has that name.
-bool entryExists(const QByteArray &hostPath);
-// Whether the name is a symbolic link itself.
-bool isLink(const QByteArray &hostPath);

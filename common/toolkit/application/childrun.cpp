@@ -95,7 +95,6 @@ ChildRun::~ChildRun()
 {
     if (pid <= 0)
         return;
-    ::kill(pid, SIGCONT);
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, WNOHANG);
     if (pidFd >= 0)
@@ -166,8 +165,9 @@ void ChildRun::stop()
     if (pid <= 0)
         return;
     stopRequested = true;
-    ::kill(pid, SIGCONT);
+    // The request first: a stopped child goes on only to meet it.
     ::kill(pid, SIGTERM);
+    ::kill(pid, SIGCONT);
     if (!killTimer) {
         killTimer = new QTimer(this);
         killTimer->setSingleShot(true);

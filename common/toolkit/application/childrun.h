@@ -36,7 +36,7 @@ public:
 
     // False when the program cannot be started; ended() follows otherwise.
     bool start();
-    // Ends the child, a stopped or hung one too: SIGCONT and SIGTERM now, SIGKILL when it is
+    // Ends the child, a stopped or hung one too: SIGTERM and SIGCONT now, SIGKILL when it is
     // still there a while later.
     void stop();
 
