@@ -508,33 +508,38 @@ private Q_SLOTS:
         QCOMPARE(card.tree.read("/mmc/mmca1/dest/b.txt"), QByteArray("b"));
     }
 
-    // A link at a place of the destination that the copy reaches, leading outside the handset,
-    // into phone storage inside it, or nowhere; what it leads to is never written, and the user
-    // sees the link replaced as an entry or the copy refused.
-    void copyingOntoLinksNeverWritesThroughThem_data()
+    // A link at a place of the destination that the copy or move reaches, leading outside the
+    // handset, into phone storage inside it, or nowhere; what it leads to is never written, and
+    // the user sees the link replaced as an entry or the copy refused.
+    void pastingOntoLinksNeverWritesThroughThem_data()
     {
+        QTest::addColumn<bool>("moving");
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("linkAt");
         QTest::addColumn<QString>("leadsTo");
         QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("refused");
         for (const char *where : {"outside", "inside", "dangling"}) {
-            QTest::addRow("file onto a link to a file, %s", where)
-                << false << "/item"
-                << "/victim.txt" << where << false;
-            QTest::addRow("folder onto a link to a folder, %s", where)
-                << true << "/item"
-                << "/victim" << where << false;
-            QTest::addRow("folder onto a folder with a link one level in, %s", where)
-                << true << "/item/inner"
+            for (const bool moving : {false, true}) {
+                const char *paste = moving ? "move" : "copy";
+                QTest::addRow("%s a file onto a link to a file, %s", paste, where)
+                    << moving << false << "/item"
+                    << "/victim.txt" << where << false;
+                QTest::addRow("%s a folder onto a link to a folder, %s", paste, where)
+                    << moving << true << "/item"
+                    << "/victim" << where << false;
+            }
+            QTest::addRow("copy a folder onto a folder with a link one level in, %s", where)
+                << false << true << "/item/inner"
                 << "/victim/inner" << where << true;
-            QTest::addRow("folder onto a folder with a link three levels in, %s", where)
-                << true << "/item/a/b/inner"
+            QTest::addRow("copy a folder onto a folder with a link three levels in, %s", where)
+                << false << true << "/item/a/b/inner"
                 << "/victim/a/b/inner" << where << true;
         }
     }
-    void copyingOntoLinksNeverWritesThroughThem()
+    void pastingOntoLinksNeverWritesThroughThem()
     {
+        QFETCH(bool, moving);
         QFETCH(bool, folder);
         QFETCH(QString, linkAt);
         QFETCH(QString, leadsTo);
@@ -576,7 +581,7 @@ private Q_SLOTS:
         PopupLog popups;
         StdoutCapture out;
         openOn("item");
-        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(press(Keys::manage(moving ? Cut : Copy)));
         QVERIFY(screen().goTo("dest"));
         QVERIFY(press(QList<int>{Keys::Right} + Keys::menu(PasteHere) +
                       QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
@@ -589,10 +594,12 @@ private Q_SLOTS:
         }
         QVERIFY(popups.texts().contains(QStringLiteral("Replace item ?")));
         const QByteArray copied = hostOf(card.tree, "/mmc/mmca1/dest/item");
-        // The command traced is the copy as it always is.
+        // The command traced is the copy or move as it always is.
         QCOMPARE(systemCommands(out.text()),
-                 QList<QByteArray>{"cp -a " + hostOf(card.tree, "/mmc/mmca1/item") + ' ' +
+                 QList<QByteArray>{(moving ? "mv " : "cp -a ") +
+                                   hostOf(card.tree, "/mmc/mmca1/item") + ' ' +
                                    hostOf(card.tree, "/mmc/mmca1/dest") + '/'});
+        QCOMPARE(QFileInfo::exists(card.tree.file("/mmc/mmca1/item")), !moving);
         QVERIFY(!QFileInfo(QString::fromUtf8(copied)).isSymLink());
         QCOMPARE(card.tree.read(folder ? "/mmc/mmca1/dest/item/inner" : "/mmc/mmca1/dest/item"),
                  QByteArray("new"));
