@@ -788,6 +788,8 @@ private Q_SLOTS:
                                [&](const QByteArray &g) { return line.startsWith(g); });
         });
         QCOMPARE(withoutLog(snapshot(card.tree)), after);
+        // The big file whole, every byte of it, where the command had not removed it.
+        QCOMPARE(card.tree.read("/mmc/mmca1/box/a.bin"), gone.isEmpty() ? big : QByteArray());
         QCOMPARE(launcher.documentsNow(), QStringList());
         QCOMPARE(screen().menu().first(), QStringLiteral("Delete"));
     }
