@@ -724,6 +724,13 @@ private Q_SLOTS:
             << "cp" << QByteArray("/bin/cp \"$@\" || exit 2\ntouch READY; kill -STOP $$\n")
             << Keys::manage(Copy) + pasteInDest << QStringList{"0 of 80 KB", "80 of 80 KB"}
             << int(Keys::Red) << "Stopped while copying box  " << QList<QByteArray>{};
+        QTest::newRow("checked copy, the rest left")
+            << "cp" << QByteArray("/bin/cp \"$@\" || exit 2\ntouch READY; kill -STOP $$\n")
+            << Keys::menu(CheckMore) +
+                   QList<int>{Keys::Select, Keys::Down, Keys::Down, Keys::Select} +
+                   Keys::menu(CheckCopy) + pasteInDest
+            << QStringList{"0 of 80 KB", "80 of 80 KB"} << int(Keys::SoftRight)
+            << "Stopped while copying box  " << QList<QByteArray>{};
         QTest::newRow("move") << "mv"
                               << QByteArray("touch READY; kill -STOP $$\nexec /bin/mv \"$@\"\n")
                               << Keys::manage(Cut) + pasteInDest << QStringList{}
@@ -762,6 +769,7 @@ private Q_SLOTS:
         LauncherWatch launcher;
         PopupLog popups;
         ProgressWatch watch;
+        StdoutCapture out;
         // The stop key is pressed once the pop-up shows the command as far as it gets, then OK to
         // the note.
         std::unique_ptr<KeyDriver::Player> stopper;
@@ -776,6 +784,7 @@ private Q_SLOTS:
         QVERIFY(press(keys));
         QVERIFY(stopper && stopper->finished());
         QCOMPARE(watch.texts, progress);
+        QCOMPARE(systemCommands(out.text()).size(), 1);
         if (!progress.isEmpty()) {
             QCOMPARE(watch.permille.first(), 0);
             QVERIFY(watch.permille.last() > 0);
