@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "visiblename.h"
+
 // The file manager keeps handset paths and entry names as bytes, as the folders hold them: a
 // name that is not valid UTF-8 is shown with replacement characters but acted on as itself, so
 // two names that show alike are never confused.
@@ -17,21 +19,18 @@ QByteArray lastName(const QByteArray &path);
 // path as an absolute path without "." steps, repeated or trailing slashes.
 QByteArray cleanPath(const QByteArray &path);
 
-// The file opened for a handset path (the handset root's mapping, on bytes).
+// The file opened for a handset path (the handset root's mapping).
 QByteArray hostPath(const QByteArray &handsetPath);
-// The path with every symbolic link resolved; empty when it cannot be resolved.
-QByteArray realPath(const QByteArray &hostPath);
 // True in the simulated handset when the entry at the handset path resolves to a file outside
-// the handset root (the tree's "proc" leads to the host's "/"). On a device always false.
+// the handset root (the tree's "proc" leads to the host's "/"); a dangling link does not. On a
+// device always false.
 bool leadsOutsideHandset(const QByteArray &handsetPath);
-// True when a link anywhere below the handset folder (links not followed) leads outside the
-// handset root, as leadsOutsideHandset judges it.
-bool holdsLinkOutsideHandset(const QByteArray &handsetFolder);
 
-// Bytes as text on screen; invalid UTF-8 shows as replacement characters.
+// A name or path as text on screen: invalid UTF-8, and characters that draw nothing or reorder
+// their neighbours, show as replacement characters.
 inline QString shownText(const QByteArray &bytes)
 {
-    return QString::fromUtf8(bytes);
+    return visibleName(QString::fromUtf8(bytes));
 }
 // Whether the bytes are valid UTF-8, so that text carries them unchanged.
 bool isUtf8(const QByteArray &bytes);
@@ -39,7 +38,3 @@ bool isUtf8(const QByteArray &bytes);
 // What a path leads to, links followed.
 enum class EntryKind { Missing, Folder, File, Other };
 EntryKind entryKind(const QByteArray &hostPath);
-// Whether anything (a dangling link too) has that name.
-bool entryExists(const QByteArray &hostPath);
-// Whether the name is a symbolic link itself.
-bool isLink(const QByteArray &hostPath);

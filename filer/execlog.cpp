@@ -1,7 +1,6 @@
 #include "execlog.h"
 
 #include "entrypath.h"
-#include "handsetroot.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -81,10 +80,9 @@ ExecLog::~ExecLog()
         ::close(logFd);
 }
 
-void ExecLog::nameHandsetPaths() const
+void ExecLog::nameShownPaths(const QList<QPair<QByteArray, QByteArray>> &names) const
 {
-    const QByteArray root = hostPath("/").chopped(1);
-    if (logFd < 0 || !isSimulatedHandset() || root.isEmpty() || root == "/")
+    if (logFd < 0)
         return;
     QByteArray written;
     char buffer[4096];
@@ -97,7 +95,12 @@ void ExecLog::nameHandsetPaths() const
         written.append(buffer, int(n));
         at += n;
     }
-    const QByteArray shown = QByteArray(written).replace(root + '/', "/");
+    QByteArray shown = written;
+    for (const auto &[child, path] : names)
+        shown.replace(child, path);
+    const QByteArray root = hostPath("/").chopped(1);
+    if (!root.isEmpty())
+        shown.replace(root + '/', "/");
     if (shown == written || ::ftruncate(logFd, 0) != 0)
         return;
     for (qsizetype at = 0; at < shown.size();) {

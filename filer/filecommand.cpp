@@ -1,109 +1,90 @@
 #include "filecommand.h"
 
+#include "copystage.h"
 #include "entrypath.h"
 
-#include <cerrno>
-#include <csignal>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <vector>
-
-extern char **environ;
+#include <sys/stat.h>
 
 QByteArray FileCommand::line() const
 {
     QByteArray text = program;
-    for (const QByteArray &argument : arguments)
+    for (const QByteArray &argument : shownArguments)
         text += ' ' + argument;
     return text;
 }
 
-FileCommand copyCommand(const QByteArray &source, const QByteArray &destinationFolder)
+QList<QPair<QByteArray, QByteArray>> FileCommand::shownNames() const
 {
-    return {"cp",
-            {"-a", hostPath(source), hostPath(destinationFolder) + '/'},
-            hostPath(joinPath(destinationFolder, lastName(source)))};
-}
-
-FileCommand moveCommand(const QByteArray &source, const QByteArray &destinationFolder)
-{
-    return {"mv", {hostPath(source), hostPath(destinationFolder) + '/'}};
-}
-
-FileCommand renameCommand(const QByteArray &oldPath, const QByteArray &newPath)
-{
-    return {"mv", {hostPath(oldPath), hostPath(newPath)}};
-}
-
-FileCommand deleteCommand(const QByteArray &path)
-{
-    return {"rm", {"-rf", hostPath(path)}};
+    QList<QPair<QByteArray, QByteArray>> names;
+    const auto named = [&names](const QByteArray &child, const QByteArray &folder) {
+        names.append({child + '/', folder == "/" ? folder : folder + '/'});
+    };
+    // The stage's path starts with its folder's: it is rewritten first.
+    if (stage)
+        named(folders.last()->childPath(stage->folderName()), stage->destinationPath());
+    for (const std::shared_ptr<HeldFolder> &folder : folders)
+        named(folder->childPath(), folder->path());
+    return names;
 }
 
 namespace
 {
-
-// The child starts with every signal at its default and none blocked, whatever the program
-// set for itself.
-struct SpawnSetup {
-    posix_spawn_file_actions_t actions;
-    posix_spawnattr_t attributes;
-
-    explicit SpawnSetup(int logFd)
-    {
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (logFd >= 0)
-            posix_spawn_file_actions_adddup2(&actions, logFd, 1);
-        else
-            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, 1, 2);
-
-        posix_spawnattr_init(&attributes);
-        sigset_t all, none;
-        sigfillset(&all);
-        sigemptyset(&none);
-        posix_spawnattr_setsigdefault(&attributes, &all);
-        posix_spawnattr_setsigmask(&attributes, &none);
-        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-    }
-    ~SpawnSetup()
-    {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attributes);
-    }
-};
-
-bool runProgram(const FileCommand &command, int logFd)
+std::shared_ptr<HeldFolder> held(const HeldFolder &folder)
 {
-    std::vector<char *> argv;
-    QByteArray program = command.program;
-    QList<QByteArray> arguments = command.arguments;
-    argv.push_back(program.data());
-    for (QByteArray &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    return std::make_shared<HeldFolder>(folder.duplicate());
+}
 
-    SpawnSetup setup(logFd);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, program.constData(), &setup.actions, &setup.attributes, argv.data(),
-                     environ) != 0)
-        return false;
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR)
-            return false;
-    }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+QByteArray shownEntry(const HeldFolder &folder, const QByteArray &name)
+{
+    return hostPath(joinPath(folder.path(), name));
+}
+
+QByteArray shownFolder(const HeldFolder &folder)
+{
+    return folder.path() == "/" ? hostPath("/") : hostPath(folder.path()) + '/';
 }
 } // namespace
 
-bool runToEnd(const FileCommand &command, int logFd)
+FileCommand copyCommand(const HeldFolder &from, const QByteArray &name, const HeldFolder &to,
+                        std::shared_ptr<CopyStage> stage)
 {
-    const bool makesEntry = !command.madeEntry.isEmpty() && !entryExists(command.madeEntry);
-    const bool succeeded = runProgram(command, logFd);
-    if (!succeeded && makesEntry && entryExists(command.madeEntry))
-        runProgram({"rm", {"-rf", command.madeEntry}}, -1);
-    return succeeded;
+    FileCommand command{"cp", {}, {"-a", shownEntry(from, name), shownFolder(to)}, {held(from)}};
+    std::shared_ptr<HeldFolder> into = held(to);
+    const QByteArray destination = into->childPath(stage ? stage->folderName() : QByteArray());
+    command.arguments = {"-a", command.folders[0]->childPath(name), destination + '/'};
+    command.folders << into;
+    command.progress =
+        Progress::ofCopy(from, name, to, stage ? stage->folderName() + '/' + name : name);
+    command.stage = std::move(stage);
+    return command;
+}
+
+FileCommand moveCommand(const HeldFolder &from, const QByteArray &name, const HeldFolder &to)
+{
+    FileCommand command{
+        "mv", {}, {shownEntry(from, name), shownFolder(to)}, {held(from), held(to)}};
+    command.arguments = {command.folders[0]->childPath(name),
+                         command.folders[1]->childPath() + '/'};
+    struct stat a, b;
+    if (::fstat(from.fd(), &a) == 0 && ::fstat(to.fd(), &b) == 0 && a.st_dev != b.st_dev)
+        command.progress = Progress::ofCopy(from, name, to, name);
+    return command;
+}
+
+FileCommand renameCommand(const HeldFolder &folder, const QByteArray &oldName,
+                          const QByteArray &newName)
+{
+    FileCommand command{
+        "mv", {}, {shownEntry(folder, oldName), shownEntry(folder, newName)}, {held(folder)}};
+    command.arguments = {command.folders[0]->childPath(oldName),
+                         command.folders[0]->childPath(newName)};
+    return command;
+}
+
+FileCommand deleteCommand(const HeldFolder &folder, const QByteArray &name)
+{
+    FileCommand command{"rm", {}, {"-rf", shownEntry(folder, name)}, {held(folder)}};
+    command.arguments = {"-rf", command.folders[0]->childPath(name)};
+    command.progress = Progress::ofDelete(folder, name);
+    return command;
 }

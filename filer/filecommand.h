@@ -1,33 +1,45 @@
 #pragma once
 
+#include "heldfolder.h"
+#include "progress.h"
+
 #include <QByteArray>
 #include <QList>
+#include <QPair>
 
-// One run of cp, mv or rm: the program and its arguments, each passed to the child as its own
-// bytes (never through a shell), so a path stays one argument whatever it holds. The paths
-// given are handset paths; the command carries the files they map to.
+#include <memory>
+
+class CopyStage;
+
+// One run of cp, mv or rm on folders held open since the user saw them: the child is given
+// each path through its held folder ("/proc/self/fd/N/NAME"), each argument as its own bytes
+// (never through a shell), so a path stays one argument whatever it holds and a name swapped
+// meanwhile changes nothing but the name. What is traced and logged names the paths the user
+// saw.
 struct FileCommand {
     QByteArray program;
-    QList<QByteArray> arguments;
-    // The file the command makes, when it makes one: an entry there that the command made is
-    // removed again when the command fails (a copy cut short by a full disk).
-    QByteArray madeEntry = {};
+    QList<QByteArray> arguments;      // as the child gets them
+    QList<QByteArray> shownArguments; // as the trace shows them
+    // The folders the child is given, held for as long as the command lives.
+    QList<std::shared_ptr<HeldFolder>> folders;
+    // A copy made in a stage first, to take its name once whole.
+    std::shared_ptr<CopyStage> stage = {};
+    // How far it has come, where that is worth showing.
+    Progress progress = {};
 
-    // The program and its arguments separated by single blanks, as the debug line shows them.
+    // The program and its shown arguments separated by single blanks, as the debug line shows.
     QByteArray line() const;
+    // What the child's paths of held folders read as in its log: the handset paths.
+    QList<QPair<QByteArray, QByteArray>> shownNames() const;
 };
 
-// cp -a SOURCE FOLDER/
-FileCommand copyCommand(const QByteArray &source, const QByteArray &destinationFolder);
-// mv SOURCE FOLDER/
-FileCommand moveCommand(const QByteArray &source, const QByteArray &destinationFolder);
-// mv OLD NEW
-FileCommand renameCommand(const QByteArray &oldPath, const QByteArray &newPath);
-// rm -rf PATH
-FileCommand deleteCommand(const QByteArray &path);
-
-// Runs the command to its end with its input from /dev/null and its output and errors both
-// written to logFd (discarded when logFd is -1), blocking until it ends. True only when the
-// program ran and exited with status 0: one that could not start or was ended by a signal has
-// failed. A failed command takes away its madeEntry, unless that was there before it ran.
-bool runToEnd(const FileCommand &command, int logFd);
+// cp -a FROM/NAME TO/ (into the stage inside TO when one is given)
+FileCommand copyCommand(const HeldFolder &from, const QByteArray &name, const HeldFolder &to,
+                        std::shared_ptr<CopyStage> stage);
+// mv FROM/NAME TO/ (shows its progress between file systems, where it copies)
+FileCommand moveCommand(const HeldFolder &from, const QByteArray &name, const HeldFolder &to);
+// mv FOLDER/OLD FOLDER/NEW
+FileCommand renameCommand(const HeldFolder &folder, const QByteArray &oldName,
+                          const QByteArray &newName);
+// rm -rf FOLDER/NAME
+FileCommand deleteCommand(const HeldFolder &folder, const QByteArray &name);

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -41,9 +42,23 @@ bool isDotOrDotDot(const char *name)
 
 std::optional<FolderContents> readFolder(const QByteArray &hostFolder)
 {
-    DIR *dir = ::opendir(hostFolder.constData());
-    if (!dir)
+    const int fd = ::open(hostFolder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
+    std::optional<FolderContents> contents = readFolder(fd);
+    ::close(fd);
+    return contents;
+}
+
+std::optional<FolderContents> readFolder(int folderFd)
+{
+    const int fd = folderFd < 0 ? -1 : ::openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    DIR *dir = fd < 0 ? nullptr : ::fdopendir(fd);
+    if (!dir) {
+        if (fd >= 0)
+            ::close(fd);
+        return std::nullopt;
+    }
     FolderContents contents;
     struct stat st;
     if (::fstat(::dirfd(dir), &st) == 0) {

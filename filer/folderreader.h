@@ -28,6 +28,8 @@ struct FolderContents {
 // Reads the folder at a host path; nothing when it cannot be read. The type of each entry
 // comes from the folder read itself; only links and entries of unknown type are looked up.
 std::optional<FolderContents> readFolder(const QByteArray &hostFolder);
+// The same for a folder held open as folderFd (which stays open).
+std::optional<FolderContents> readFolder(int folderFd);
 
 // Folders first, then by name, case-sensitive by character code (the bytes of UTF-8 sort as
 // their code points).

@@ -14,7 +14,6 @@
 #include "widgets/zscrollpanel.h"
 #include "widgets/zsoftkey.h"
 
-#include <QFile>
 #include <QKeyEvent>
 
 namespace
@@ -75,14 +74,15 @@ void GUI::showDir(const QByteArray &path, LISTMODE mode)
 {
     setupOptMenu(mode);
     listBox->clear();
-    const QByteArray folder = cleanPath(path);
-    std::optional<FolderContents> contents = readFolder(hostPath(folder));
+    HeldFolder folder = HeldFolder::open(cleanPath(path));
+    std::optional<FolderContents> contents = readFolder(folder.fd());
     if (!contents)
         return;
     sortFoldersFirst(contents->entries);
     int folders = 0, files = 0;
     fillList(contents->entries, mode, folders, files);
-    currentDir = folder;
+    currentDir = folder.path();
+    shownFolder = std::move(folder);
     rewriteHeader(folders, files);
 }
 
@@ -119,7 +119,7 @@ void GUI::fillList(const QVector<FolderEntry> &entries, LISTMODE mode, int &fold
 void GUI::rewriteHeader(int folders, int files)
 {
     infoArea->removeArea(1);
-    infoArea->insertText(1, 0, handsetPathOf(QFile::decodeName(hostPath(currentDir))));
+    infoArea->insertText(1, 0, shownText(currentDir));
     infoArea->removeArea(2);
     infoArea->insertText(2, 0, QStringLiteral("  Folders:"));
     infoArea->insertText(2, 1, QString::number(folders));
@@ -229,8 +229,9 @@ void GUI::right_action(int row)
 {
     if (listBox->count() == 0 || listMode == CHECK_MORE || !listBox->item(row))
         return;
-    const QByteArray path = joinPath(currentDir, rowName(row));
-    if (entryKind(hostPath(path)) == EntryKind::File || refuseOutsideHandset(path))
+    const QByteArray name = rowName(row);
+    const QByteArray path = joinPath(currentDir, name);
+    if (entryKind(hostPath(path)) == EntryKind::File || refuseOutsideHandset(shownFolder, name))
         return;
     st.push(listBox->currentItem());
     showDir(path, listMode);
@@ -250,8 +251,9 @@ void GUI::obj_selected(int row)
     // In the check list select only checks and unchecks the row.
     if (!listBox->item(row) || listMode == CHECK_MORE)
         return;
-    const QByteArray path = joinPath(currentDir, rowName(row));
-    if (entryKind(hostPath(path)) != EntryKind::File || refuseOutsideHandset(path))
+    const QByteArray name = rowName(row);
+    const QByteArray path = joinPath(currentDir, name);
+    if (entryKind(hostPath(path)) != EntryKind::File || refuseOutsideHandset(shownFolder, name))
         return;
     // The launcher's request carries text: a name that text cannot carry would open another file.
     if (!isUtf8(path)) {
@@ -316,23 +318,10 @@ void GUI::app_quit()
 
 // --- Links out of the simulated handset
 
-namespace
+bool GUI::refuseOutsideHandset(const HeldFolder &folder, const QByteArray &name)
 {
-const QString OutsideNote = QStringLiteral("It leads outside the handset  ");
-}
-
-bool GUI::refuseOutsideHandset(const QByteArray &path)
-{
-    if (!leadsOutsideHandset(path))
+    if (liesInsideHandset(folder.childPath(name), Unresolvable::Inside))
         return false;
-    showError(OutsideNote);
-    return true;
-}
-
-bool GUI::refuseLinksOutsideHandset(const QByteArray &folder)
-{
-    if (!holdsLinkOutsideHandset(folder))
-        return false;
-    showError(OutsideNote);
+    showError(QStringLiteral("It leads outside the handset  "));
     return true;
 }

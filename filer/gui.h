@@ -1,6 +1,7 @@
 #pragma once
 
 #include "folderreader.h"
+#include "heldfolder.h"
 #include "look/res_icon_reader.h"
 #include "widgets/zkbmainwidget.h"
 #include "widgets/zlistitem.h"
@@ -110,14 +111,14 @@ private:
     void pasteMarked(bool moving);
     void markChecked(LISTMODE mode);
     void pasteChecked(bool moving);
-    enum class Paste { Ran, Declined, InThisFolder, IntoItself };
-    Paste pasteEntry(const QByteArray &source, bool moving, const QString &waitText);
+    enum class Paste { Ran, Stopped, Declined, InThisFolder, IntoItself };
+    Paste pasteEntry(const HeldFolder &from, const QByteArray &name, bool moving,
+                     const QString &waitText);
     void showRefused(Paste outcome, const QList<QByteArray> &names);
     void clearMarks();
 
-    bool refuseOutsideHandset(const QByteArray &path);
-    // Shows the same note when a link below the folder leads outside it.
-    bool refuseLinksOutsideHandset(const QByteArray &folder);
+    // Shows a note when the entry named name in the folder leads outside the handset.
+    bool refuseOutsideHandset(const HeldFolder &folder, const QByteArray &name);
 
     RES_ICON_Reader iconReader;
     std::array<QByteArray, MaxChecked> checkedPaths; // free slots hold null arrays
@@ -129,6 +130,11 @@ private:
     ZOptionsMenu *manageMenu = nullptr;
     QByteArray currentDir = "/mmc/mmca1";
     QByteArray markedPath; // empty when nothing is marked
+    // The folders the list shows, the marked entry lies in and the checked entries lie in,
+    // held from when the user saw them to the act.
+    HeldFolder shownFolder;
+    HeldFolder markedFolder;
+    HeldFolder checkedFolder;
     LISTMODE listMode = BROWSE;
     bool sizeInMB = false; // unit of the last size getattrib computed
 

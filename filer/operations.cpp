@@ -4,6 +4,7 @@
 
 #include "gui.h"
 
+#include "copystage.h"
 #include "deathdlg.h"
 #include "dialogs.h"
 #include "entrypath.h"
@@ -13,6 +14,8 @@
 #include <QStringList>
 
 #include <cstring>
+#include <fcntl.h>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,12 +34,27 @@ QString pasteQuestion(bool moving)
     return moving ? QStringLiteral("             Cut  ") : QStringLiteral("!           Copy  ");
 }
 
-// Runs the command through a waiting pop-up over the window.
-void run(const QString &text, const FileCommand &command)
+// Runs the command through a waiting pop-up over the window; false when the user stopped it.
+bool run(const QString &text, const FileCommand &command)
 {
     auto *runner = new deathDlg(QString(), text, command);
     runner->exec();
+    const bool stopped = runner->wasStopped();
     delete runner;
+    return !stopped;
+}
+
+// Says what the user stopped: what was done before stays, the rest was not done.
+void showStopped(const QString &doing, const QByteArray &name)
+{
+    showNote(QStringLiteral("Stopped"),
+             QStringLiteral("Stopped while %1 %2  ").arg(doing, shownText(name)),
+             QStringLiteral("info_pop.bmp"));
+}
+
+QString pasting(bool moving)
+{
+    return moving ? QStringLiteral("moving") : QStringLiteral("copying");
 }
 
 // Names for a note: up to three, then how many more.
@@ -52,10 +70,14 @@ QString namesForNote(const QList<QByteArray> &names)
     return text;
 }
 
-// Whether folder is path itself or lies below it, judged on the resolved paths.
-bool isWithin(const QByteArray &folder, const QByteArray &path)
+// What the entry named name in the folder is, itself (a link is a link); nothing when there is
+// no such entry.
+std::optional<mode_t> entryType(const HeldFolder &folder, const QByteArray &name)
 {
-    return folder == path || folder.startsWith(path + '/');
+    struct stat st;
+    if (::fstatat(folder.fd(), name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return st.st_mode & S_IFMT;
 }
 
 } // namespace
@@ -77,6 +99,8 @@ void GUI::clearMarks()
     checkedPaths.fill(QByteArray());
     check_num = 0;
     markedPath.clear();
+    markedFolder = HeldFolder();
+    checkedFolder = HeldFolder();
 }
 
 void GUI::cancel()
@@ -108,10 +132,10 @@ void GUI::markOne(LISTMODE mode)
         markedPath.clear();
         return;
     }
-    const QByteArray path = joinPath(currentDir, name);
-    if (refuseOutsideHandset(path))
+    if (refuseOutsideHandset(shownFolder, name))
         return;
-    markedPath = path;
+    markedPath = joinPath(currentDir, name);
+    markedFolder = shownFolder.duplicate();
     relist(mode, name);
 }
 
@@ -134,47 +158,52 @@ void GUI::pasteMarked(bool moving)
     const QByteArray name = lastName(markedPath);
     Paste outcome = Paste::Declined;
     if (askYesNo(copyTitle(moving), question))
-        outcome = pasteEntry(markedPath, moving, WaitText);
+        outcome = pasteEntry(markedFolder, name, moving, WaitText);
     showRefused(outcome, {name});
+    if (outcome == Paste::Stopped)
+        showStopped(pasting(moving), name);
     markedPath.clear();
-    relist(BROWSE, outcome == Paste::Ran ? name : getObjName());
+    // On the entry pasted, or on the one marked when it is in this folder already.
+    const bool here = outcome == Paste::Ran || outcome == Paste::InThisFolder;
+    relist(BROWSE, here ? name : getObjName());
 }
 
-// Pastes source into currentDir. An entry already in this folder, or a folder put into itself
-// or below itself, runs nothing (the caller tells the user); an entry of the same name there
-// is replaced only when the user agrees.
-GUI::Paste GUI::pasteEntry(const QByteArray &source, bool moving, const QString &waitText)
+// Pastes the entry named name of the folder from into the folder shown. An entry already in
+// this folder, or a folder put into itself or below itself, runs nothing (the caller tells the
+// user); an entry of the same name there is replaced only when the user agrees. Nothing is
+// written through a link at the destination: a link of the name is replaced as an entry, and a
+// folder merged into one of its name must hold no link.
+GUI::Paste GUI::pasteEntry(const HeldFolder &from, const QByteArray &name, bool moving,
+                           const QString &waitText)
 {
-    const QByteArray name = lastName(source);
-    const QByteArray sourceFolder = realPath(hostPath(parentPath(source)));
-    const QByteArray destination = realPath(hostPath(currentDir));
-    if (!sourceFolder.isEmpty() && !destination.isEmpty()) {
-        if (sourceFolder == destination)
-            return Paste::InThisFolder;
-        struct stat st;
-        const QByteArray resolvedSource = joinPath(sourceFolder, name);
-        if (::lstat(resolvedSource.constData(), &st) == 0 && S_ISDIR(st.st_mode) &&
-            isWithin(destination, resolvedSource))
-            return Paste::IntoItself;
-        const QByteArray target = joinPath(currentDir, name);
-        const QByteArray targetHost = hostPath(target);
-        if (entryExists(targetHost)) {
-            // cp merges a folder into one of its name and writes through the links it meets
-            // there; the refusal shows its own note.
-            if (!moving && refuseLinksOutsideHandset(target))
-                return Paste::Declined;
-            if (!askYesNo(copyTitle(moving),
-                          QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
-                return Paste::Declined;
-            // A link of the name is replaced itself; cp would write into what it names.
-            if (!moving && isLink(targetHost) && ::unlink(targetHost.constData()) != 0) {
-                showError(QStringLiteral("This name cannot be replaced  "));
-                return Paste::Declined;
-            }
+    const HeldFolder &to = shownFolder;
+    if (from.isSameFolder(to))
+        return Paste::InThisFolder;
+    if (to.liesWithin(from, name))
+        return Paste::IntoItself;
+    const std::optional<mode_t> target = entryType(to, name);
+    const bool merging = !moving && target == S_IFDIR && entryType(from, name) == S_IFDIR;
+    if (target) {
+        if (merging && holdsLink(to.fd(), name)) {
+            showError(QStringLiteral("It holds links  "));
+            return Paste::Declined;
+        }
+        if (!askYesNo(copyTitle(moving),
+                      QStringLiteral("Replace ") + shownText(name) + QStringLiteral(" ?")))
+            return Paste::Declined;
+        // mv would move the entry into the folder a link of the name leads to.
+        if (moving && target == S_IFLNK && ::unlinkat(to.fd(), name.constData(), 0) != 0) {
+            showError(QStringLiteral("This name cannot be replaced  "));
+            return Paste::Declined;
         }
     }
-    run(waitText, moving ? moveCommand(source, currentDir) : copyCommand(source, currentDir));
-    return Paste::Ran;
+    if (moving)
+        return run(waitText, moveCommand(from, name, to)) ? Paste::Ran : Paste::Stopped;
+    // A folder merged into one of its name is copied in place; anything else is copied whole
+    // first and then takes the name. Where no stage can be made, cp says why it cannot copy.
+    const std::shared_ptr<CopyStage> stage =
+        merging ? nullptr : CopyStage::make(to, name, target.has_value());
+    return run(waitText, copyCommand(from, name, to, stage)) ? Paste::Ran : Paste::Stopped;
 }
 
 // One note for the entries a paste refused for the same reason.
@@ -209,6 +238,7 @@ void GUI::markChecked(LISTMODE mode)
     }
     for (const QByteArray &name : names)
         checkedPaths[size_t(check_num++)] = joinPath(currentDir, name);
+    checkedFolder = shownFolder.duplicate();
     relist(mode, getObjName());
 }
 
@@ -224,26 +254,28 @@ void GUI::check_moveto()
 
 void GUI::pasteChecked(bool moving)
 {
-    QByteArray firstPasted = getObjName();
-    QMap<Paste, QList<QByteArray>> refused;
+    QMap<Paste, QList<QByteArray>> outcomes;
     if (askYesNo(copyTitle(moving), pasteQuestion(moving))) {
-        bool pasted = false;
         for (int i = 0; i < check_num; ++i) {
             const QByteArray &source = checkedPaths[size_t(i)];
-            if (source.isNull() || refuseOutsideHandset(source))
+            if (source.isNull() || refuseOutsideHandset(checkedFolder, lastName(source)))
                 continue;
-            const Paste outcome =
-                pasteEntry(source, moving, QStringLiteral("Copying.....") + shownText(source));
-            if (outcome == Paste::Ran && !pasted)
-                firstPasted = lastName(source);
-            pasted = pasted || outcome == Paste::Ran;
-            refused[outcome] << lastName(source);
+            const Paste outcome = pasteEntry(checkedFolder, lastName(source), moving,
+                                             QStringLiteral("Copying.....") + shownText(source));
+            if (outcome == Paste::Stopped) {
+                showStopped(pasting(moving), lastName(source));
+                break;
+            }
+            outcomes[outcome] << lastName(source);
         }
     }
-    showRefused(Paste::InThisFolder, refused.value(Paste::InThisFolder));
-    showRefused(Paste::IntoItself, refused.value(Paste::IntoItself));
+    showRefused(Paste::InThisFolder, outcomes.value(Paste::InThisFolder));
+    showRefused(Paste::IntoItself, outcomes.value(Paste::IntoItself));
+    // On the first entry pasted, else on the first that is in this folder already.
+    const QList<QByteArray> here = outcomes.value(Paste::Ran) + outcomes.value(Paste::InThisFolder);
+    const QByteArray current = here.isEmpty() ? getObjName() : here.first();
     clearMarks();
-    relist(BROWSE, firstPasted);
+    relist(BROWSE, current);
 }
 
 // --- Deleting
@@ -254,12 +286,13 @@ void GUI::del()
     if (name.isNull())
         return;
     const QByteArray path = joinPath(currentDir, name);
-    if (refuseOutsideHandset(path))
+    if (refuseOutsideHandset(shownFolder, name))
         return;
     if (!askYesNo(QStringLiteral("Delete"),
                   QStringLiteral("            Delete") + shownText(path) + QStringLiteral("?")))
         return;
-    run(WaitText, deleteCommand(path));
+    if (!run(WaitText, deleteCommand(shownFolder, name)))
+        showStopped(QStringLiteral("deleting"), name);
     relist(BROWSE, QByteArray());
 }
 
@@ -269,9 +302,13 @@ void GUI::check_del()
     if (askYesNo(QStringLiteral("Delete"), QStringLiteral("To delete?         "))) {
         for (const QByteArray &name : names) {
             const QByteArray path = joinPath(currentDir, name);
-            if (refuseOutsideHandset(path))
+            if (refuseOutsideHandset(shownFolder, name))
                 continue;
-            run(QStringLiteral("Delete...   ") + shownText(path), deleteCommand(path));
+            if (!run(QStringLiteral("Delete...   ") + shownText(path),
+                     deleteCommand(shownFolder, name))) {
+                showStopped(QStringLiteral("deleting"), name);
+                break;
+            }
         }
     }
     relist(BROWSE, getObjName());
@@ -284,13 +321,12 @@ void GUI::rename()
     const QByteArray name = getObjName();
     if (name.isNull())
         return;
-    const QByteArray oldPath = joinPath(currentDir, name);
-    if (refuseOutsideHandset(oldPath))
+    if (refuseOutsideHandset(shownFolder, name))
         return;
     QString newName;
     const QString text = QStringLiteral("   directory:") + shownText(currentDir) +
                          QStringLiteral("\nCurrent name: ") + shownText(name);
-    if (!askLine(QStringLiteral("Rename   "), text, shownText(name), false, newName))
+    if (!askLine(QStringLiteral("Rename   "), text, QString::fromUtf8(name), false, newName))
         return;
     if (newName.toUtf8() == name)
         return;
@@ -298,13 +334,12 @@ void GUI::rename()
         showError(QStringLiteral("Illegal characters!!!      "));
         return;
     }
-    const QByteArray newPath = joinPath(currentDir, newName.toUtf8());
     // mv would replace a file of that name, or move the entry into a folder of that name.
-    if (entryExists(hostPath(newPath))) {
+    if (entryType(shownFolder, newName.toUtf8())) {
         showError(QStringLiteral("This name exists already  "));
         return;
     }
-    run(WaitText, renameCommand(oldPath, newPath));
+    run(WaitText, renameCommand(shownFolder, name, newName.toUtf8()));
     relist(listMode, newName.toUtf8());
 }
 
@@ -318,9 +353,10 @@ void GUI::createDir()
         showError(QStringLiteral("Illegal characters!!!      "));
         return;
     }
-    const QByteArray host = hostPath(joinPath(currentDir, name.toUtf8()));
-    ::mkdir(host.constData(), 0777);
-    if (entryKind(host) == EntryKind::Folder)
+    const QByteArray made = name.toUtf8();
+    ::mkdirat(shownFolder.fd(), made.constData(), 0777);
+    struct stat st;
+    if (::fstatat(shownFolder.fd(), made.constData(), &st, 0) == 0 && S_ISDIR(st.st_mode))
         relist(listMode, name.toUtf8());
     else
         showError(QStringLiteral("Do not create a folder"));

@@ -1,7 +1,11 @@
 #include "handsetroot.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+
+#include <climits>
+#include <cstdlib>
 
 static QString handsetRoot()
 {
@@ -35,16 +39,39 @@ QString handsetPathOf(const QString &file)
     return cleaned.mid(cleanRoot.size());
 }
 
+QByteArray handsetPath(const QByteArray &path)
+{
+    if (!path.startsWith('/'))
+        return path;
+    return QFile::encodeName(handsetRoot()) + path;
+}
+
+namespace
+{
+// The path with every link resolved; empty when it cannot be resolved.
+QByteArray resolved(const QByteArray &file)
+{
+    char buffer[PATH_MAX];
+    return ::realpath(file.constData(), buffer) ? QByteArray(buffer) : QByteArray();
+}
+} // namespace
+
+bool liesInsideHandset(const QByteArray &file, Unresolvable unresolvable)
+{
+    const QByteArray target = resolved(file);
+    if (target.isEmpty())
+        return unresolvable == Unresolvable::Inside;
+    const QString root = handsetRoot();
+    if (root.isEmpty())
+        return true;
+    const QByteArray resolvedRoot = resolved(QFile::encodeName(root));
+    return !resolvedRoot.isEmpty() &&
+           (target == resolvedRoot || resolvedRoot == "/" || target.startsWith(resolvedRoot + '/'));
+}
+
 bool liesInsideHandset(const QString &file)
 {
-    const QString resolved = QFileInfo(file).canonicalFilePath();
-    const QString root = handsetRoot();
-    if (resolved.isEmpty() || root.isEmpty())
-        return !resolved.isEmpty();
-    const QString resolvedRoot = QFileInfo(root).canonicalFilePath();
-    return !resolvedRoot.isEmpty() &&
-           (resolved == resolvedRoot || resolvedRoot == QLatin1String("/") ||
-            resolved.startsWith(resolvedRoot + QLatin1Char('/')));
+    return liesInsideHandset(QFile::encodeName(file), Unresolvable::Outside);
 }
 
 bool isSimulatedHandset()

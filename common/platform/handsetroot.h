@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // The programs use the handset's absolute paths ("/mmc/mmca1", "/proc/123/status", ...).
@@ -22,6 +23,17 @@ QString handsetPathOf(const QString &file);
 // false when it cannot be resolved. On a device, where the tree is the whole file system, every
 // file that resolves does.
 bool liesInsideHandset(const QString &file);
+
+// The same mapping on bytes, for paths kept as a folder holds its names (a name need not be
+// valid UTF-8): the root's bytes followed by the path's.
+QByteArray handsetPath(const QByteArray &path);
+
+// What a file that cannot be resolved (a dangling link, a missing file) counts as: a reader
+// finds nothing there, a writer must not create it outside.
+enum class Unresolvable { Outside, Inside };
+
+// liesInsideHandset on bytes, with the answer for a file that cannot be resolved given.
+bool liesInsideHandset(const QByteArray &file, Unresolvable unresolvable);
 
 // True inside the simulated handset (EZX_ROOT set): what must never act on the host (the power
 // menu's scripts, the services' clock keeper) checks this.

@@ -4,10 +4,12 @@
 
 #include "channels.h"
 #include "dialogs/zpopup.h"
+#include "filer/deathdlg.h"
 #include "filer/gui.h"
 #include "keydriver.h"
 #include "qcopchannel.h"
 #include "stdoutcapture.h"
+#include "visiblename.h"
 #include "widgets/zappinfoarea.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zoptionsmenu.h"
@@ -77,9 +79,20 @@ inline QList<int> erased(int characters)
 }
 } // namespace Keys
 
+// Whether a waiting pop-up still runs a command.
+inline bool commandRunning()
+{
+    const QList<QWidget *> windows = QApplication::topLevelWidgets();
+    return std::any_of(windows.begin(), windows.end(), [](const QWidget *window) {
+        return qobject_cast<const deathDlg *>(window) && window->isVisible();
+    });
+}
+
+// Presses the keys, then waits for the commands they started to end, as a user waits for the
+// waiting pop-up to go.
 inline bool press(const QList<int> &keys)
 {
-    return KeyDriver::pressAll(keys);
+    return KeyDriver::pressAll(keys) && QTest::qWaitFor([] { return !commandRunning(); }, 20000);
 }
 
 // The window as shown.
@@ -102,7 +115,7 @@ struct FilerScreen {
     // Moves the cursor to the row showing name, by Down presses from the current row.
     bool goTo(const QString &name) const
     {
-        const int target = rows().indexOf(name);
+        const int target = rows().indexOf(visibleName(name));
         if (target < 0)
             return false;
         return press(Keys::move(currentRow(), target)) && currentRow() == target;

@@ -4,6 +4,7 @@
 #include "handsettest.h"
 
 #include "application/zapplication.h"
+#include "filer/progressview.h"
 #include "widgets/zlabel.h"
 
 #include <QTimer>
@@ -110,6 +111,43 @@ struct Card_ {
     const QString previous = QDir::currentPath();
     Card_() { QDir::setCurrent(tree.root()); }
     ~Card_() { QDir::setCurrent(previous); }
+};
+
+// A program of the test's own in place of cp, mv or rm while it lives, found first on PATH.
+struct Shim {
+    const QByteArray path = qgetenv("PATH");
+    Shim(const FixtureTree &tree, const QString &program, const QByteArray &script)
+    {
+        tree.write("/bin/" + program, "#!/bin/sh\n" + script);
+        QFile::setPermissions(tree.file("/bin/" + program), QFile::ReadOwner | QFile::ExeOwner);
+        qputenv("PATH", QFile::encodeName(tree.file("/bin")) + ':' + path);
+    }
+    ~Shim() { qputenv("PATH", path); }
+};
+
+// What the waiting pop-up's progress line has shown, each text once, in order.
+class ProgressWatch : public QObject
+{
+public:
+    ProgressWatch()
+    {
+        connect(&timer, &QTimer::timeout, this, [this] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                const auto *view =
+                    window->isVisible() ? window->findChild<ProgressView *>() : nullptr;
+                if (view && (texts.isEmpty() || texts.last() != view->text())) {
+                    texts << view->text();
+                    permille << view->permille();
+                }
+            }
+        });
+        timer.start(5);
+    }
+    QStringList texts;
+    QList<int> permille;
+
+private:
+    QTimer timer;
 };
 
 // Options menu items of the browse list, and of the check list.
@@ -470,50 +508,66 @@ private Q_SLOTS:
         QCOMPARE(card.tree.read("/mmc/mmca1/dest/b.txt"), QByteArray("b"));
     }
 
-    // A file or folder outside the handset, a link to it at a place of the destination that
-    // the copy reaches, and what the user then sees.
-    void copyingOntoLinksNeverWritesThroughThem_data()
+    // A link at a place of the destination that the copy or move reaches, leading outside the
+    // handset, into phone storage inside it, or nowhere; what it leads to is never written, and
+    // the user sees the link replaced as an entry or the copy refused.
+    void pastingOntoLinksNeverWritesThroughThem_data()
     {
+        QTest::addColumn<bool>("moving");
         QTest::addColumn<bool>("folder");
         QTest::addColumn<QString>("linkAt");
         QTest::addColumn<QString>("leadsTo");
+        QTest::addColumn<QString>("where");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("file onto a link to a file") << false << "/item"
-                                                    << "/victim.txt" << false;
-        QTest::newRow("folder onto a link to a folder") << true << "/item"
-                                                        << "/victim" << false;
-        QTest::newRow("folder onto a folder with a link inside") << true << "/item/inner"
-                                                                 << "/victim/inner" << true;
-        QTest::newRow("folder onto a folder with a link deeper") << true << "/item/sub/inner"
-                                                                 << "/victim/sub/inner" << true;
+        for (const char *where : {"outside", "inside", "dangling"}) {
+            for (const bool moving : {false, true}) {
+                const char *paste = moving ? "move" : "copy";
+                QTest::addRow("%s a file onto a link to a file, %s", paste, where)
+                    << moving << false << "/item"
+                    << "/victim.txt" << where << false;
+                QTest::addRow("%s a folder onto a link to a folder, %s", paste, where)
+                    << moving << true << "/item"
+                    << "/victim" << where << false;
+            }
+            QTest::addRow("copy a folder onto a folder with a link one level in, %s", where)
+                << false << true << "/item/inner"
+                << "/victim/inner" << where << true;
+            QTest::addRow("copy a folder onto a folder with a link three levels in, %s", where)
+                << false << true << "/item/a/b/inner"
+                << "/victim/a/b/inner" << where << true;
+        }
     }
-    void copyingOntoLinksNeverWritesThroughThem()
+    void pastingOntoLinksNeverWritesThroughThem()
     {
+        QFETCH(bool, moving);
         QFETCH(bool, folder);
         QFETCH(QString, linkAt);
         QFETCH(QString, leadsTo);
+        QFETCH(QString, where);
         QFETCH(bool, refused);
         Card_ card;
         QTemporaryDir outside;
-        const QString victim = outside.path() + "/victim";
-        QVERIFY(QDir().mkpath(victim + "/sub"));
-        for (const QString &file : {victim + "/inner", victim + "/sub/inner", victim + ".txt"}) {
-            QFile f(file);
-            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("outside") == 7);
+        // The victims: outside the handset, or in the phone's own settings folder.
+        const QString victims = where == "outside"
+                                    ? outside.path()
+                                    : card.tree.file("/ezxlocal/download/appwrite/setup");
+        QVERIFY(QDir().mkpath(victims + "/victim/a/b"));
+        if (where != "dangling") {
+            for (const char *file : {"/victim/inner", "/victim/a/b/inner", "/victim.txt"}) {
+                QFile f(victims + file);
+                QVERIFY(f.open(QIODevice::WriteOnly) && f.write("victim") == 6);
+            }
         }
-        if (folder) {
-            card.tree.write("/mmc/mmca1/item/inner", "new");
-            card.tree.write("/mmc/mmca1/item/sub/inner", "new");
-        } else {
-            card.tree.write("/mmc/mmca1/item", "new");
-        }
+        for (const QString &file :
+             folder ? QStringList{"/item/inner", "/item/a/b/inner"} : QStringList{"/item"})
+            card.tree.write("/mmc/mmca1" + file, "new");
         const QString link = card.tree.file("/mmc/mmca1/dest" + linkAt);
         QDir().mkpath(QFileInfo(link).path());
-        QVERIFY(QFile::link(outside.path() + leadsTo, link));
-        // Every entry outside with its bytes.
-        const auto outsideNow = [&] {
+        QVERIFY(QFile::link(victims + (where == "dangling" ? "/nothing" : "") + leadsTo, link));
+        // Every entry below the victims' folder with its bytes.
+        const auto victimsNow = [&] {
             QStringList entries;
-            QDirIterator it(outside.path(), QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+            QDirIterator it(victims, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                             QDirIterator::Subdirectories);
             while (it.hasNext()) {
                 QFile file(it.next());
@@ -523,30 +577,230 @@ private Q_SLOTS:
             entries.sort();
             return entries;
         };
-        const QStringList before = outsideNow();
+        const QStringList before = victimsNow();
         PopupLog popups;
         StdoutCapture out;
         openOn("item");
-        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(press(Keys::manage(moving ? Cut : Copy)));
         QVERIFY(screen().goTo("dest"));
         QVERIFY(press(QList<int>{Keys::Right} + Keys::menu(PasteHere) +
                       QList<int>{Keys::SoftLeft, Keys::SoftLeft}));
-        QCOMPARE(outsideNow(), before);
+        QCOMPARE(victimsNow(), before);
         if (refused) {
-            QCOMPARE(popups.texts().last(), QStringLiteral("It leads outside the handset  "));
+            QCOMPARE(popups.texts().last(), QStringLiteral("It holds links  "));
             QCOMPARE(systemCommands(out.text()), QList<QByteArray>());
             QVERIFY(QFileInfo(link).isSymLink());
             return;
         }
         QVERIFY(popups.texts().contains(QStringLiteral("Replace item ?")));
         const QByteArray copied = hostOf(card.tree, "/mmc/mmca1/dest/item");
-        // The command traced is the copy as it always is.
+        // The command traced is the copy or move as it always is.
         QCOMPARE(systemCommands(out.text()),
-                 QList<QByteArray>{"cp -a " + hostOf(card.tree, "/mmc/mmca1/item") + ' ' +
+                 QList<QByteArray>{(moving ? "mv " : "cp -a ") +
+                                   hostOf(card.tree, "/mmc/mmca1/item") + ' ' +
                                    hostOf(card.tree, "/mmc/mmca1/dest") + '/'});
+        QCOMPARE(QFileInfo::exists(card.tree.file("/mmc/mmca1/item")), !moving);
         QVERIFY(!QFileInfo(QString::fromUtf8(copied)).isSymLink());
         QCOMPARE(card.tree.read(folder ? "/mmc/mmca1/dest/item/inner" : "/mmc/mmca1/dest/item"),
                  QByteArray("new"));
+        QCOMPARE(screen().rows(), QStringList{"item"});
+    }
+
+    // A second process swaps the folder acted on for a link to phone storage while the question
+    // shows: the act still happens in the folder the user saw, and the phone's files stay.
+    void aFolderSwappedBeforeTheActChangesOnlyTheName_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QStringList>("after"); // the folder seen, as a snapshot of AAX.seen
+        const QList<int> yes{Keys::SoftLeft};
+        const QList<int> intoAAX{Keys::Right};
+        const QList<int> pasteInAAX = QList<int>{Keys::Up, Keys::Right} + Keys::menu(PasteHere);
+        QTest::newRow("copy") << "file.txt" << Keys::manage(Copy) + pasteInAAX + yes << "Copy  "
+                              << QStringList{"file.txt=file", "victim.txt=mine"};
+        QTest::newRow("move") << "file.txt" << Keys::manage(Cut) + pasteInAAX + yes << " Cut  "
+                              << QStringList{"file.txt=file", "victim.txt=mine"};
+        QTest::newRow("delete") << "AAX" << intoAAX + Keys::menu(Delete) + yes << "Delete"
+                                << QStringList{};
+        QTest::newRow("rename") << "AAX"
+                                << intoAAX + Keys::manage(Rename) + Keys::erased(10) +
+                                       Keys::typed("renamed") + yes
+                                << "Rename   " << QStringList{"renamed=mine"};
+        QTest::newRow("create") << "AAX"
+                                << intoAAX + Keys::menu(CreateFolder) + Keys::typed("made") + yes
+                                << "Create folder  " << QStringList{"made/", "victim.txt=mine"};
+    }
+    void aFolderSwappedBeforeTheActChangesOnlyTheName()
+    {
+        QFETCH(QString, start);
+        QFETCH(QList<int>, keys);
+        QFETCH(QString, question);
+        QFETCH(QStringList, after);
+        FixtureTree tree({{"/mmc/mmca1/AAX/victim.txt", "mine"},
+                          {"/mmc/mmca1/file.txt", "file"},
+                          {"/ezxlocal/download/appwrite/setup/victim.txt", "phone"},
+                          {"/tmp/", {}}});
+        const QByteArray phone = "/ezxlocal/download/appwrite/setup";
+        const QList<QByteArray> phoneBefore = snapshot(tree, phone);
+        bool swapped = false;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&] {
+            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
+            if (swapped || !popup || popup->title() != question)
+                return;
+            swapped =
+                QFile::rename(tree.file("/mmc/mmca1/AAX"), tree.file("/mmc/mmca1/AAX.seen")) &&
+                QFile::link(tree.file(QString::fromUtf8(phone)), tree.file("/mmc/mmca1/AAX"));
+        });
+        look.start(5);
+        openOn(start);
+        QVERIFY(press(keys));
+        QVERIFY(swapped);
+        QCOMPARE(snapshot(tree, phone), phoneBefore);
+        QStringList seen;
+        for (const QByteArray &line : snapshot(tree, "/mmc/mmca1/AAX.seen"))
+            seen << QString::fromUtf8(line.mid(sizeof "/mmc/mmca1/AAX.seen"));
+        QCOMPARE(seen, after);
+    }
+
+    // Two pastes of one entry at once: the other one's copy takes the name while this one's
+    // runs. Whether this one then fails or finishes, the other's copy stays as it is and
+    // nothing of this one is left.
+    void twoPastesOfOneEntryNeverRemoveEachOthersCopy_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("this copy fails") << 1;
+        QTest::newRow("this copy finishes second") << 0;
+    }
+    void twoPastesOfOneEntryNeverRemoveEachOthersCopy()
+    {
+        QFETCH(int, status);
+        Card_ card;
+        card.tree.write("/mmc/mmca1/box/mine.txt", "mine");
+        // cp as it runs beside the other paste: its destination is the folder's stage; the
+        // other's copy appears in the folder itself meanwhile.
+        card.tree.write("/bin/cp", QByteArrayLiteral("#!/bin/sh\n/bin/cp \"$@\" || exit 2\n"
+                                                     "mkdir \"$3/../box\"\n"
+                                                     "echo theirs > \"$3/../box/theirs.txt\"\n"
+                                                     "exit ") +
+                                       QByteArray::number(status) + '\n');
+        QFile::setPermissions(card.tree.file("/bin/cp"), QFile::ReadOwner | QFile::ExeOwner);
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(card.tree.file("/bin")) + ':' + path);
+        LauncherWatch launcher;
+        openOn("box");
+        QVERIFY(press(Keys::manage(Copy)));
+        QVERIFY(screen().goTo("dest"));
+        QVERIFY(
+            press(QList<int>{Keys::Right} + Keys::menu(PasteHere) + QList<int>{Keys::SoftLeft}));
+        qputenv("PATH", path);
+        QCOMPARE(launcher.documents(1), QStringList{"/tmp/exec_log.txt"});
+        QCOMPARE(
+            snapshot(card.tree, "/mmc/mmca1/dest"),
+            (QList<QByteArray>{"/mmc/mmca1/dest/box/", "/mmc/mmca1/dest/box/theirs.txt=theirs\n"}));
+        QCOMPARE(screen().rows(), QStringList{"box"});
+    }
+
+    // A command the user stops: the pop-up showed how far it came, the stop is no failure,
+    // a note says what was stopped, and nothing is lost or left half made. The commands stop
+    // themselves part way, as a stalled card would leave them.
+    void aStoppedCommandLosesNothing_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("script");
+        QTest::addColumn<QList<int>>("keys");
+        QTest::addColumn<QStringList>("progress");
+        QTest::addColumn<int>("stopKey");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<QList<QByteArray>>("gone"); // entries no longer there afterwards
+        const QList<int> pasteInDest = QList<int>{Keys::Down, Keys::Right} + Keys::menu(PasteHere) +
+                                       QList<int>{Keys::SoftLeft};
+        QTest::newRow("copy, Cancel")
+            << "cp" << QByteArray("/bin/cp \"$@\" || exit 2\ntouch READY; kill -STOP $$\n")
+            << Keys::manage(Copy) + pasteInDest << QStringList{"0 of 80 KB", "80 of 80 KB"}
+            << int(Keys::SoftRight) << "Stopped while copying box  " << QList<QByteArray>{};
+        QTest::newRow("copy, Red")
+            << "cp" << QByteArray("/bin/cp \"$@\" || exit 2\ntouch READY; kill -STOP $$\n")
+            << Keys::manage(Copy) + pasteInDest << QStringList{"0 of 80 KB", "80 of 80 KB"}
+            << int(Keys::Red) << "Stopped while copying box  " << QList<QByteArray>{};
+        QTest::newRow("checked copy, the rest left")
+            << "cp" << QByteArray("/bin/cp \"$@\" || exit 2\ntouch READY; kill -STOP $$\n")
+            << Keys::menu(CheckMore) +
+                   QList<int>{Keys::Select, Keys::Down, Keys::Down, Keys::Select} +
+                   Keys::menu(CheckCopy) + pasteInDest
+            << QStringList{"0 of 80 KB", "80 of 80 KB"} << int(Keys::SoftRight)
+            << "Stopped while copying box  " << QList<QByteArray>{};
+        QTest::newRow("move") << "mv"
+                              << QByteArray("touch READY; kill -STOP $$\nexec /bin/mv \"$@\"\n")
+                              << Keys::manage(Cut) + pasteInDest << QStringList{}
+                              << int(Keys::SoftRight) << "Stopped while moving box  "
+                              << QList<QByteArray>{};
+        QTest::newRow("delete")
+            << "rm"
+            << QByteArray(
+                   "for f in \"$2\"/a*; do /bin/rm -f \"$f\"; done\ntouch READY; kill -STOP $$\n"
+                   "exec /bin/rm \"$@\"\n")
+            << Keys::menu(Delete) + QList<int>{Keys::SoftLeft}
+            << QStringList{"0 of 4 entries", "2 of 4 entries"} << int(Keys::SoftRight)
+            << "Stopped while deleting box  "
+            << QList<QByteArray>{"/mmc/mmca1/box/a.bin=", "/mmc/mmca1/box/a.txt="};
+    }
+    void aStoppedCommandLosesNothing()
+    {
+        QFETCH(QString, program);
+        QFETCH(QByteArray, script);
+        QFETCH(QList<int>, keys);
+        QFETCH(QStringList, progress);
+        QFETCH(int, stopKey);
+        QFETCH(QString, note);
+        QFETCH(QList<QByteArray>, gone);
+        Card_ card;
+        QByteArray big(80 * 1024 - 5, 0);
+        for (int i = 0; i < big.size(); ++i)
+            big[i] = char(i * 7);
+        card.tree.write("/mmc/mmca1/box/a.bin", big);
+        card.tree.write("/mmc/mmca1/box/a.txt", "small");
+        card.tree.write("/mmc/mmca1/box/b.txt", "b");
+        // The command says it has got as far as it goes by making the file READY.
+        const QString ready = card.tree.file("/ready");
+        const Shim shim(card.tree, program, script.replace("READY", QFile::encodeName(ready)));
+        const QList<QByteArray> before = withoutLog(snapshot(card.tree));
+        LauncherWatch launcher;
+        PopupLog popups;
+        ProgressWatch watch;
+        StdoutCapture out;
+        // The stop key is pressed once the pop-up shows the command as far as it gets, then OK to
+        // the note.
+        std::unique_ptr<KeyDriver::Player> stopper;
+        QTimer stopWhenThere;
+        connect(&stopWhenThere, &QTimer::timeout, this, [&] {
+            if (!stopper && commandRunning() && QFile::exists(ready) &&
+                (progress.isEmpty() || watch.texts.contains(progress.last())))
+                stopper = std::make_unique<KeyDriver::Player>(QList<int>{stopKey, Keys::SoftLeft});
+        });
+        stopWhenThere.start(5);
+        openOn("box");
+        QVERIFY(press(keys));
+        QVERIFY(stopper && stopper->finished());
+        QCOMPARE(watch.texts, progress);
+        QCOMPARE(systemCommands(out.text()).size(), 1);
+        if (!progress.isEmpty()) {
+            QCOMPARE(watch.permille.first(), 0);
+            QVERIFY(watch.permille.last() > 0);
+        }
+        QCOMPARE(popups.texts().last(), note);
+        // Nothing but what the command had done before it was stopped.
+        QList<QByteArray> after = plus(before, {"/ready="});
+        after.removeIf([&](const QByteArray &line) {
+            return std::any_of(gone.begin(), gone.end(),
+                               [&](const QByteArray &g) { return line.startsWith(g); });
+        });
+        QCOMPARE(withoutLog(snapshot(card.tree)), after);
+        // The big file whole, every byte of it, where the command had not removed it.
+        QCOMPARE(card.tree.read("/mmc/mmca1/box/a.bin"), gone.isEmpty() ? big : QByteArray());
+        QCOMPARE(launcher.documentsNow(), QStringList());
+        QCOMPARE(screen().menu().first(), QStringLiteral("Delete"));
     }
 
     void pastingIntoItselfRunsNothing_data()
@@ -760,6 +1014,15 @@ private Q_SLOTS:
         QTest::newRow("paste a copy")
             << "b.txt" << Keys::manage(Copy) + pasteInDest << "/mmc/mmca1/dest"
             << "b.txt";
+        QTest::newRow("paste a copy in its own folder, back on the entry marked")
+            << "b.txt" << Keys::manage(Copy) + Keys::menu(PasteHere) + yes + yes << "/mmc/mmca1"
+            << "b.txt";
+        QTest::newRow("paste checked in their own folder, on the first marked")
+            << "other.txt"
+            << Keys::menu(CheckMore) + QList<int>{Keys::Select} + Keys::menu(CheckCopy) +
+                   Keys::menu(PasteHere) + yes + yes
+            << "/mmc/mmca1"
+            << "other.txt";
         QTest::newRow("paste checked, on the first pasted")
             << "b.txt"
             << Keys::menu(CheckMore) + QList<int>{Keys::Select, Keys::Down, Keys::Select} +

@@ -250,6 +250,58 @@ private Q_SLOTS:
         QCOMPARE(launcher.documentsNow(), QStringList());
     }
 
+    // Characters that reorder or hide their neighbours show as replacement characters, in the
+    // row, the header and the question naming the entry; the entry acted on keeps its name.
+    void namesShowEveryCharacterWhereItStands()
+    {
+        const FixtureTree tree(FixtureTree::Entries{{"/mmc/mmca1/report\u202EFDP.exe", "x"},
+                                                    {"/mmc/mmca1/in\u2067side\u200B/", {}}});
+        PopupLog popups;
+        window = openWindow();
+        FilerScreen screen{window};
+        QCOMPARE(screen.rows(), (QStringList{"in\uFFFDside\uFFFD", "report\uFFFDFDP.exe"}));
+        QVERIFY(press({Keys::Right}));
+        QCOMPARE(screen.path(), QStringLiteral("/mmc/mmca1/in\uFFFDside\uFFFD"));
+        QVERIFY(press({Keys::Left, Keys::Down}));
+        QVERIFY(press(Keys::menu(0) + QList<int>{Keys::SoftLeft}));
+        QCOMPARE(popups.texts().value(0),
+                 QStringLiteral("            Delete/mmc/mmca1/report\uFFFDFDP.exe?"));
+        QVERIFY(!QFileInfo::exists(tree.file("/mmc/mmca1/report\u202EFDP.exe")));
+    }
+
+    // A document the launcher opened showed its own window and took the keys; once it has
+    // closed, no window of the file manager is active, and a pop-up still lies over the list.
+    void aPopupAfterAClosedDocumentLiesOverTheList()
+    {
+        const FixtureTree tree = cardTree();
+        window = openWindow();
+        ZApplication::instance()->setMainWidget(window);
+        {
+            QWidget viewer;
+            viewer.setGeometry(window->geometry());
+            viewer.show();
+            viewer.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&viewer));
+        }
+        QTRY_VERIFY(!QApplication::activeWindow());
+        QImage shown;
+        QTimer look;
+        connect(&look, &QTimer::timeout, this, [&shown] {
+            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
+            if (!popup || !popup->isVisible())
+                return;
+            shown = popup->grab().toImage();
+            popup->hide();
+        });
+        look.start(5);
+        // Keys reach the window under the pointer although none is active.
+        QMetaObject::invokeMethod(window, "about", Qt::QueuedConnection);
+        QTRY_VERIFY(!shown.isNull());
+        // The dimmed title bar and list, not one flat colour.
+        QVERIFY(shown.pixel(300, 10) != shown.pixel(300, 60));
+        ZApplication::instance()->setMainWidget(nullptr);
+    }
+
     void linksOutOfTheHandsetAreNotEntered()
     {
         QTemporaryDir outside;

@@ -29,6 +29,8 @@ private Q_SLOTS:
         const QByteArray before = qgetenv("EZX_ROOT");
         qputenv("EZX_ROOT", root);
         QCOMPARE(handsetPath(path), expected);
+        // The same on bytes, for a name that is no text too.
+        QCOMPARE(handsetPath(path.toUtf8() + "\xff"), expected.toUtf8() + "\xff");
         QCOMPARE(isSimulatedHandset(), !root.isEmpty());
         qputenv("EZX_ROOT", before);
     }
@@ -63,6 +65,41 @@ private Q_SLOTS:
         QCOMPARE(handsetPathOf(file), expected);
         if (!expected.isEmpty())
             QCOMPARE(QDir::cleanPath(handsetPath(expected)), QDir::cleanPath(file));
+        qputenv("EZX_ROOT", before);
+    }
+
+    // Where a file resolves to, with and without a root; a file that cannot be resolved (a
+    // dangling link) counts as the caller asks.
+    void insideTheHandset_data()
+    {
+        QTest::addColumn<bool>("withRoot");
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("asOutside");
+        QTest::addColumn<bool>("asInside");
+        QTest::newRow("a file inside") << true << "/mmc/mmca1/a" << true << true;
+        QTest::newRow("a link inside") << true << "/mmc/mmca1/inside" << true << true;
+        QTest::newRow("a link outside") << true << "/mmc/mmca1/outside" << false << false;
+        QTest::newRow("a dangling link") << true << "/mmc/mmca1/dangling" << false << true;
+        QTest::newRow("device, a link anywhere") << false << "/mmc/mmca1/outside" << true << true;
+        QTest::newRow("device, a dangling link") << false << "/mmc/mmca1/dangling" << false << true;
+    }
+    void insideTheHandset()
+    {
+        QFETCH(bool, withRoot);
+        QFETCH(QString, file);
+        QFETCH(bool, asOutside);
+        QFETCH(bool, asInside);
+        FixtureTree tree(FixtureTree::Entries{{"/mmc/mmca1/a", "a"}});
+        QVERIFY(QFile::link(tree.file("/mmc/mmca1/a"), tree.file("/mmc/mmca1/inside")));
+        QVERIFY(QFile::link("/etc", tree.file("/mmc/mmca1/outside")));
+        QVERIFY(QFile::link(tree.file("/nothing"), tree.file("/mmc/mmca1/dangling")));
+        const QByteArray host = QFile::encodeName(tree.file(file));
+        const QByteArray before = qgetenv("EZX_ROOT");
+        if (!withRoot)
+            qputenv("EZX_ROOT", "");
+        QCOMPARE(liesInsideHandset(host, Unresolvable::Outside), asOutside);
+        QCOMPARE(liesInsideHandset(host, Unresolvable::Inside), asInside);
+        QCOMPARE(liesInsideHandset(QFile::decodeName(host)), asOutside);
         qputenv("EZX_ROOT", before);
     }
 

@@ -1,5 +1,7 @@
 #include "application/windowbelow.h"
 
+#include "application/zapplication.h"
+
 #include <QApplication>
 #include <QWidget>
 
@@ -8,6 +10,12 @@ namespace
 
 // The window a closing window gave the keys back to, until the next window opens.
 QPointer<QWidget> keysGivenBackTo;
+
+QWidget *mainWindow()
+{
+    const ZApplication *app = ZApplication::instance();
+    return app ? app->mainWidget() : nullptr;
+}
 
 } // namespace
 
@@ -21,6 +29,8 @@ void WindowBelow::choose()
         below = keysGivenBackTo;
     else if (canTakeKeys(parent))
         below = parent;
+    else if (canTakeKeys(mainWindow()))
+        below = mainWindow();
     else
         below = nullptr;
     keysGivenBackTo = nullptr;

@@ -14,8 +14,9 @@ public:
     explicit WindowBelow(QWidget *over) : over(over) {}
 
     // Chooses the window below as the window over it opens: the active window, else the window
-    // the keys were just given back to, else the window of its parent. Never the window over it
-    // itself, nor a hidden (closed) window.
+    // the keys were just given back to, else the window of its parent, else the application's
+    // main window (none is active once another program's window has closed). Never the window
+    // over it itself, nor a hidden (closed) window.
     void choose();
     // The chosen window, null when there was none.
     QWidget *window() const { return below; }
