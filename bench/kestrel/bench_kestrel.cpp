@@ -18,6 +18,7 @@
 #include "kestrel/model/catalogue.h"
 #include "processscan.h"
 #include "screenshots/screenwindows.h"
+#include "taskrows.h"
 #include "widgets/zlistbox.h"
 #include "zlanguage.h"
 #include "zsettings.h"
@@ -68,7 +69,7 @@ void readEveryCmdline()
     ::closedir(proc);
 }
 
-void measureScan(ZSettings &settings, const ZLanguage &language)
+void measureScan(ZSettings &settings, const ZLanguage &language, const Catalogue &catalogue)
 {
     ChildProcesses sleepers;
     for (int i = 0; i < extraProcesses; ++i)
@@ -77,10 +78,11 @@ void measureScan(ZSettings &settings, const ZLanguage &language)
     ZListBox list(QStringLiteral("%16I%294M%20M"), nullptr, 0, 40);
     const auto scan = [&](bool everyCmdline) {
         settings.showAppNoWindow = everyCmdline;
-        scanProcesses(list, settings, language);
+        ProcessScan found = scanProcesses(settings, language);
         if (settings.showNativIcon)
-            Nativ(list, settings);
-        LoadIMG(list, settings);
+            catalogue.Nativ(found.tasks);
+        catalogue.LoadIMG(found.tasks, settings);
+        showTasks(list, found.tasks, settings.appDir);
     };
     Samples ours, everyCmdline, ps, cLoop;
     int rows = 0;
@@ -221,9 +223,9 @@ void measureFirstPopUp(ChildProcesses &children, const HandsetTree &tree, const 
 }
 
 // Later pop-ups: the resident's objects in this process, the window built afresh each time.
-void measureLaterPopUps(ZSettings &settings, ZLanguage &language)
+void measureLaterPopUps(ZSettings &settings, ZLanguage &language, const Catalogue &catalogue)
 {
-    WindowKeeper keeper(settings, language);
+    WindowKeeper keeper(settings, language, catalogue);
     ScreenWindows screen(qApp, nullptr);
     Samples times;
     {
@@ -275,12 +277,13 @@ int main(int argc, char **argv)
     ZLanguage language;
     auto quiet = std::make_unique<QuietOutput>();
     ZSettings settings(language, tree.file(QLatin1String(kestrelProgram)));
-    buildIconList(settings);
-    buildJavaNameList(settings);
+    Catalogue catalogue;
+    catalogue.buildIconList();
+    catalogue.buildJavaNameList(settings.javaFolderInSD);
     quiet.reset();
-    measureScan(settings, language);
+    measureScan(settings, language, catalogue);
     for (const QString &platform : benchPlatforms())
         measureFirstPopUp(children, tree, platform);
-    measureLaterPopUps(settings, language);
+    measureLaterPopUps(settings, language, catalogue);
     return 0;
 }

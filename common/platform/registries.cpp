@@ -37,7 +37,12 @@ QString phoneIndexOfTaskManager()
 
 QString cardIndex(const QString &cardId)
 {
-    return HandsetFiles::cardStorageFolder(cardId) + QLatin1String(midletIndexInStorage);
+    return indexInStorage(HandsetFiles::cardStorageFolder(cardId));
+}
+
+QString indexInStorage(const QString &storageFolder)
+{
+    return storageFolder + QLatin1String(midletIndexInStorage);
 }
 
 QList<Entry> readEntries(const QString &registryFile)

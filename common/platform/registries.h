@@ -21,6 +21,8 @@ QString phoneIndex();
 QString phoneIndexOfTaskManager();
 // The MIDlet index in the card's Java storage folder of that card id.
 QString cardIndex(const QString &cardId);
+// The MIDlet index of a Java storage folder (a handset path).
+QString indexInStorage(const QString &storageFolder);
 
 // AppType of a Java application (a MIDlet suite run in the Java VM).
 constexpr int javaAppType = 1;

@@ -2,7 +2,6 @@
 
 #include "handsetlanguage.h"
 #include "trace.h"
-#include "widgets/zcombobox.h"
 #include "zconfig.h"
 
 #include <QDirIterator>
@@ -117,19 +116,21 @@ QString ZLanguage::displayName(const QString &fileName) const
     return file.readEntry(QStringLiteral("Info"), QStringLiteral("LNG"), QStringLiteral("-"));
 }
 
-void ZLanguage::getLngList(ZComboBox *box, const QString &currentFile) const
+ZLanguage::LngList ZLanguage::getLngList(const QString &currentFile) const
 {
     traceLine(QStringLiteral("getLngList"));
+    LngList list;
     QStringList names;
     if (!lngFiles(&names))
         traceLine(QStringLiteral("getLngList: Can't open SD Card"), true, true);
     for (int position = 0; position < names.size(); ++position) {
         traceLine(QLatin1String("getLngList: LNG->") + names[position]);
-        box->insertItem(displayName(names[position]), position);
+        list.displayNames << displayName(names[position]);
         if (names[position] == currentFile)
-            box->setCurrentItem(position);
+            list.current = position;
     }
     traceLine(QStringLiteral("getLngList: end"));
+    return list;
 }
 
 QString ZLanguage::getLngFileNam(const QString &wanted) const

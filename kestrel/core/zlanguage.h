@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QString>
-
-class ZComboBox;
+#include <QStringList>
 
 // The task manager's user texts, read once at start from a language file: an INI file
 // appDir + "/lng/" + name, UTF-8, with the display name in group "Info", key "LNG". A text
@@ -15,10 +14,14 @@ public:
     // Ukrainian.lng, "cn" Chinese.lng, anything else English.lng.
     void loadLngFile(const QString &fileName);
 
-    // Appends the display name of every file of the language folder whose name holds ".lng",
-    // in the folder's own order ("-" for a file without one), and makes the entry of
-    // currentFile current.
-    void getLngList(ZComboBox *box, const QString &currentFile) const;
+    // The display name of every file of the language folder whose name holds ".lng", in the
+    // folder's own order ("-" for a file without one), and the position of currentFile (-1
+    // when it is not there).
+    struct LngList {
+        QStringList displayNames;
+        int current = -1;
+    };
+    LngList getLngList(const QString &currentFile) const;
     // The first file of the language folder with that display name, or an empty string.
     QString getLngFileNam(const QString &displayName) const;
 

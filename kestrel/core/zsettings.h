@@ -3,22 +3,14 @@
 #include "zconfig.h"
 
 #include <QColor>
-#include <QMap>
 #include <QObject>
 #include <QString>
 
 class ZLanguage;
 
-// One entry of the application catalogue.
-struct IconEntry {
-    QString icon;        // icon file path or icon resource name, never empty
-    QString name;        // display name, may be empty
-    quint8 isSystem = 0; // 1 from the system registry, 0 from the card registry
-};
-
 // The task manager's settings: every option with its default, loaded from the configuration
 // file at construction and written back by saveSettings(), and the facts every part needs (the
-// program's folder, the card's Java folder, the pop-up key, the catalogue).
+// program's folder, the card's Java folder, the pop-up key).
 //
 // The configuration file also holds the favourites, group "App": for slot i (0 to 19, no
 // leading zeros) the keys "name"+i (empty: the slot is free), "run"+i and "icon"+i. Loading and
@@ -48,21 +40,19 @@ public:
     // the folder's own order; a null string without card or such folder.
     static QString getJavaFolderInSD();
 
-    QMap<QString, IconEntry> iconMap;   // Exec value -> catalogue entry
-    QMap<QString, QString> javaNameMap; // MIDlet number -> display name (UTF-8 bytes)
-    QString javaFolderInSD;             // null when the card has none
-    bool sendReaisePhone = true;        // minimize-all raises the phone
-    bool sendGoToIDLE = false;          // minimize-all returns to the idle screen
-    bool filtrProc = true;              // hide the processes of filtrProcList
-    bool showJavaIcon = true;           // MIDlet icons for Java tasks
-    bool showNativIcon = true;          // catalogue names and icons for applications
-    bool showAppNoWindow = false;       // list user programs without a window too
-    bool showIconOnRunApp = true;       // each favourite's own icon
-    bool showInfoByGreen = true;        // key 4144 on the process list: information
-    bool killByC = false;               // key 4146 on the process list: kill
-    int panelFontSize = 14;             // points
-    int listFontSize = 16;              // points
-    bool timeInCaption = false;         // clock in the window title
+    QString javaFolderInSD;       // null when the card has none
+    bool sendReaisePhone = true;  // minimize-all raises the phone
+    bool sendGoToIDLE = false;    // minimize-all returns to the idle screen
+    bool filtrProc = true;        // hide the processes of filtrProcList
+    bool showJavaIcon = true;     // MIDlet icons for Java tasks
+    bool showNativIcon = true;    // catalogue names and icons for applications
+    bool showAppNoWindow = false; // list user programs without a window too
+    bool showIconOnRunApp = true; // each favourite's own icon
+    bool showInfoByGreen = true;  // key 4144 on the process list: information
+    bool killByC = false;         // key 4146 on the process list: kill
+    int panelFontSize = 14;       // points
+    int listFontSize = 16;        // points
+    bool timeInCaption = false;   // clock in the window title
     QString filtrProcList = QLatin1String(defaultFiltrProcList); // "!name!" for each hidden name
     QColor panelColor = QColor(0, 0, 0);                         // load panel text colour
     bool userFont = false;                                       // apply panelColor

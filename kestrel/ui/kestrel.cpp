@@ -14,6 +14,7 @@
 #include "processcontrol.h"
 #include "processscan.h"
 #include "taskitem.h"
+#include "taskrows.h"
 #include "trace.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
@@ -50,8 +51,9 @@ bool isKeyEvent(const QEvent *event)
 }
 } // namespace
 
-Kestrel::Kestrel(ZSettings &settings, ZLanguage &language)
-    : ZKbMainWidget(3, nullptr, "ZMainWidget", 1), settings(settings), language(language)
+Kestrel::Kestrel(ZSettings &settings, ZLanguage &language, const Catalogue &catalogue)
+    : ZKbMainWidget(3, nullptr, "ZMainWidget", 1), settings(settings), language(language),
+      catalogue(catalogue)
 {
     quitSleep = [] { QThread::sleep(1); };
     traceLine(QStringLiteral("Check run SDL app"));
@@ -205,13 +207,13 @@ void Kestrel::showList()
 
 void Kestrel::fillProcList()
 {
-    phonePid = scanProcesses(*procList, settings, language);
+    ProcessScan scan = scanProcesses(settings, language);
+    phonePid = scan.phonePid;
     if (settings.showNativIcon)
-        Nativ(*procList, settings);
-    LoadIMG(*procList, settings);
-    // The scan inserts rows above the first one it found; the list starts at its top.
-    if (procList->count() > 0)
-        procList->setCurrentItem(0);
+        catalogue.Nativ(scan.tasks);
+    catalogue.LoadIMG(scan.tasks, settings);
+    tasks = scan.tasks;
+    showTasks(*procList, tasks, settings.appDir);
 }
 
 void Kestrel::showInfo()
@@ -311,8 +313,18 @@ int Kestrel::currentSlot() const
     return row && index >= Favourites::firstRow ? row->appIndex : -1;
 }
 
+const Task *Kestrel::taskOf(int pid) const
+{
+    for (const Task &task : tasks) {
+        if (task.pid == pid)
+            return &task;
+    }
+    return nullptr;
+}
+
 void Kestrel::removeRowOf(int pid)
 {
+    tasks.removeIf([pid](const Task &task) { return task.pid == pid; });
     for (int i = 0; i < procList->count(); ++i) {
         const auto *row = dynamic_cast<const TaskItem *>(procList->item(i));
         if (row && row->pid == pid) {
@@ -392,12 +404,11 @@ void Kestrel::menu_procQuit()
 
 void Kestrel::menu_procKill()
 {
-    const int index = procList->currentItem();
-    if (index < 0)
+    if (procList->currentItem() < 0)
         return;
-    killProcess(currentPid());
-    procList->removeItem(index);
-    procList->updateList(0);
+    const int pid = currentPid();
+    killProcess(pid);
+    removeRowOf(pid);
 }
 
 void Kestrel::menu_procPrioritet()

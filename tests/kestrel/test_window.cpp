@@ -1,4 +1,5 @@
 #include "application/zapplication.h"
+#include "catalogue.h"
 #include "channels.h"
 #include "fixturetree.h"
 #include "handsettest.h"
@@ -129,6 +130,7 @@ class TestWindow : public QObject
     std::unique_ptr<FixtureTree> tree;
     ZLanguage language;
     std::unique_ptr<ZSettings> settings;
+    Catalogue catalogue;
     std::unique_ptr<Kestrel> window;
 
     // The settings file: English texts and these further lines.
@@ -141,7 +143,7 @@ class TestWindow : public QObject
         if (!QFile::exists(tree->file(ZSettings::configFile)))
             writeConfig({});
         settings = std::make_unique<ZSettings>(language, programPath);
-        window = std::make_unique<Kestrel>(*settings, language);
+        window = std::make_unique<Kestrel>(*settings, language, catalogue);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
     ZListBox *list(const char *layout) const
