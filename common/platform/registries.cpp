@@ -47,8 +47,14 @@ QString indexInStorage(const QString &storageFolder)
 
 QList<Entry> readEntries(const QString &registryFile)
 {
-    const ZConfig config(registryFile, false);
     QList<Entry> entries;
+    forEachEntry(registryFile, [&](const Entry &entry) { entries.append(entry); });
+    return entries;
+}
+
+void forEachEntry(const QString &registryFile, const std::function<void(const Entry &)> &take)
+{
+    const ZConfig config(registryFile, false);
     for (const QString &group : config.groupList()) {
         auto key = [&](const char *name) {
             return config.readEntry(group, QString::fromLatin1(name));
@@ -63,9 +69,8 @@ QList<Entry> readEntries(const QString &registryFile)
         entry.icon = key("Icon");
         entry.bigIcon = key("BigIcon");
         entry.directory = key("Directory");
-        entries.append(entry);
+        take(entry);
     }
-    return entries;
 }
 
 QUuid appUuid(const QString &appId)

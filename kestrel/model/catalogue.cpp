@@ -19,13 +19,11 @@ const int indexLineLength = 256;
 
 void readIconRegistry(QMap<QString, IconEntry> &iconMap, const QString &registry, quint8 isSystem)
 {
-    for (const Registries::Entry &entry : Registries::readEntries(registry)) {
-        if (entry.appType != 0)
-            continue;
+    Registries::forEachEntry(registry, [&](const Registries::Entry &entry) {
         const QString icon = entry.simpleIcon.isEmpty() ? entry.bigIcon : entry.simpleIcon;
-        if (!entry.exec.isEmpty() && !icon.isEmpty())
+        if (entry.appType == 0 && !entry.exec.isEmpty() && !icon.isEmpty())
             iconMap[entry.exec] = IconEntry{icon, entry.name, isSystem};
-    }
+    });
 }
 
 void readJavaIndex(QMap<QString, QString> &names, const QString &indexFile)
