@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -79,6 +80,20 @@ QByteArray bytes(const QString &hostPath, qint64 limit)
 {
     QByteArray data;
     read(hostPath, &data, limit);
+    return data;
+}
+
+QByteArray start(const QString &hostPath, qint64 length)
+{
+    const Descriptor file(open(hostPath, std::numeric_limits<qint64>::max()));
+    if (file.fd < 0)
+        return QByteArray();
+    QByteArray data(length, Qt::Uninitialized);
+    ssize_t n;
+    do
+        n = ::read(file.fd, data.data(), size_t(length));
+    while (n < 0 && errno == EINTR);
+    data.truncate(n < 0 ? 0 : qsizetype(n));
     return data;
 }
 

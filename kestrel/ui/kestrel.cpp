@@ -16,6 +16,7 @@
 #include "taskitem.h"
 #include "taskrows.h"
 #include "trace.h"
+#include "visiblename.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
@@ -390,7 +391,7 @@ void Kestrel::menu_procQuit()
     // The wait lets events through: a note over the screen says it waits and takes the keys
     // pressed meanwhile, which it ignores.
     ZPopup note(ZPopup::Waiting, this);
-    note.setTitle(procList->item(procList->currentItem())->getSubItemText(1));
+    note.setTitle(visibleName(taskOf(pid)->name));
     note.setInstructText(language.quitWait);
     note.show();
     note.activateWindow();

@@ -3,6 +3,7 @@
 #include "processscan.h"
 #include "procfiles.h"
 #include "trace.h"
+#include "visiblename.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
@@ -64,14 +65,14 @@ void ZProcInfoDlg::addInfoPage(int pid, const QString &cmdline, const ZLanguage 
         infoPage->addChild(label, true);
         return label;
     };
-    addRow(shortProcName(cmdline), defaultFontAt(20), 320)
+    addRow(visibleName(shortProcName(cmdline)), defaultFontAt(20), 320)
         ->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     addRow(QLatin1String("Pid: ") + QString::number(pid), rowFont, 320);
-    addRow(QLatin1String("Cmd: ") + cmdline, rowFont, 315)->setLeading(14);
-    addRow(readStatusField(pid, QStringLiteral("VmSize:"), true), rowFont, 320);
-    addRow(readStatusField(pid, QStringLiteral("State:"), true), rowFont, 320);
+    addRow(QLatin1String("Cmd: ") + visibleName(cmdline), rowFont, 315)->setLeading(14);
+    addRow(visibleName(readStatusField(pid, QStringLiteral("VmSize:"), true)), rowFont, 320);
+    addRow(visibleName(readStatusField(pid, QStringLiteral("State:"), true)), rowFont, 320);
     addRow(language.threads + QLatin1String(": ") +
-               readStatusField(pid, QStringLiteral("Threads:"), false),
+               visibleName(readStatusField(pid, QStringLiteral("Threads:"), false)),
            rowFont, 320);
     const bool root =
         readStatusField(pid, QStringLiteral("Uid:"), false) == QLatin1String("0\t0\t0\t0");
@@ -93,7 +94,7 @@ void ZProcInfoDlg::addLibraryList(int pid)
     traceLine(QStringLiteral("ZProcInfoDlg: Get loadded lib"));
     for (const QString &path : mappedFiles(pid)) {
         auto *row = new ZListBoxItem(libraryList, QString());
-        row->appendSubItem(1, path, true);
+        row->appendSubItem(1, visibleName(path), true);
         libraryList->insertItem(row, -1, true);
     }
 }

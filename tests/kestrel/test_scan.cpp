@@ -374,7 +374,11 @@ private Q_SLOTS:
 
     void oddProcEntries()
     {
-        FixtureProc proc({{301, args({"/usr/SYSqtapp/a/a"}), true}});
+        FixtureProc proc({{301, args({"/usr/SYSqtapp/a/a"}), true},
+                          {302, QByteArray(), true},
+                          {303, QByteArray(), true}});
+        plantKernelFile(proc.tree, "/proc/302/cmdline", KernelFileStandIn::Fifo);
+        plantKernelFile(proc.tree, "/proc/303/cmdline", KernelFileStandIn::Folder);
         proc.tree.write("/proc/self/cmdline", args({"/usr/SYSqtapp/self/self"}));
         proc.tree.write("/proc/stat", "cpu 1 2 3 4\n");
         proc.tree.write("/proc/0/cmdline", args({"/usr/SYSqtapp/zero/zero"}));

@@ -294,6 +294,22 @@ private Q_SLOTS:
         QCOMPARE(procList()->currentItem(), 0);
     }
 
+    // A process name with a control in it shows the control in its place. Command lines are
+    // read as Latin-1: the UTF-8 of U+202E reads as three characters, the middle one a control.
+    void processNamesShowEveryCharacterWhereItStands()
+    {
+        SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS();
+        QTemporaryDir folder;
+        const QString name = QString::fromUtf8("report\u202EFDP.exe");
+        QVERIFY(QFile::link(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"),
+                            folder.filePath(name)));
+        AppChild child(false, folder.filePath(name));
+        openWindow();
+        QVERIFY(rowOf(child.pid()) >= 0);
+        QCOMPARE(procList()->item(rowOf(child.pid()))->getSubItemText(1),
+                 QString::fromUtf8("report\u00E2\uFFFD\u00AEFDP.exe"));
+    }
+
     void listBuildIsTraced()
     {
         StdoutCapture out;
