@@ -4,6 +4,7 @@
 #include "application/zapplication.h"
 #include "catalogue.h"
 #include "channels.h"
+#include "dialogs/zmessagedlg.h"
 #include "dialogs/zpopup.h"
 #include "dialogs/zsinglecapturedlg.h"
 #include "favourites.h"
@@ -35,7 +36,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
-#include <QThread>
 #include <QTime>
 #include <QTimer>
 
@@ -56,7 +56,6 @@ Kestrel::Kestrel(ZSettings &settings, ZLanguage &language, const Catalogue &cata
     : ZKbMainWidget(3, nullptr, "ZMainWidget", 1), settings(settings), language(language),
       catalogue(catalogue)
 {
-    quitSleep = [] { QThread::sleep(1); };
     traceLine(QStringLiteral("Check run SDL app"));
     if (QCopChannel::isRegistered(Channel::sdlPrograms)) {
         Channel::sendHide();
@@ -264,8 +263,6 @@ bool Kestrel::eventFilter(QObject *watched, QEvent *event)
 {
     if (holdingKeys && isKeyEvent(event))
         return true;
-    if (waitingForQuit)
-        return ZKbMainWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == HandsetKey::Red) {
         Quit();
@@ -388,41 +385,54 @@ void Kestrel::menu_procQuit()
     if (pid <= 0)
         return;
     Channel::sendQuickQuit(pid);
-    // The wait lets events through: a note over the screen says it waits and takes the keys
-    // pressed meanwhile, which it ignores.
-    ZPopup note(ZPopup::Waiting, this);
+    // The note says the window waits, in the event loop; Cancel stops waiting and keeps the row.
+    ZPopup note(ZPopup::Normal, this);
     note.setTitle(visibleName(taskOf(pid)->name));
     note.setInstructText(language.quitWait);
-    note.show();
-    note.activateWindow();
-    waitingForQuit = true;
-    const bool ended = waitForExit(pid, quitSleep);
-    waitingForQuit = false;
-    note.hide();
-    if (ended)
+    note.setSoftkeyText(QString(), language.cancel);
+    ExitWatch watch(pid, quitPace);
+    connect(&watch, &ExitWatch::ended, &note, &ZPopup::accept);
+    connect(&watch, &ExitWatch::gaveUp, &note, &ZPopup::reject);
+    watch.start();
+    if (note.exec() == 1)
         removeRowOf(pid);
 }
 
 void Kestrel::menu_procKill()
 {
-    if (procList->currentItem() < 0)
-        return;
     const int pid = currentPid();
-    killProcess(pid);
-    removeRowOf(pid);
+    if (pid <= 0)
+        return;
+    switch (killProcess(pid)) {
+    case ControlResult::Success:
+    case ControlResult::NoSuchProcess:
+        removeRowOf(pid); // it is gone, or going
+        break;
+    default:
+        showNote(language.killFailed, pid);
+    }
 }
 
 void Kestrel::menu_procPrioritet()
 {
     const int pid = currentPid();
-    const std::optional<int> current = processPriority(pid);
-    if (!current)
+    if (pid <= 0)
         return;
     auto *picker = new ZNumSelect(this, language.priority + QLatin1Char(':'), language);
-    picker->setValue(*current);
-    if (picker->exec() == 1)
-        setProcessPriority(pid, picker->value());
+    // A priority that cannot be read shows as -1.
+    picker->setValue(processPriority(pid).value_or(-1));
+    if (picker->exec() == 1 && setProcessPriority(pid, picker->value()) != ControlResult::Success)
+        showNote(language.priorityFailed, pid);
     delete picker;
+}
+
+void Kestrel::showNote(const QString &text, int pid)
+{
+    const Task *task = taskOf(pid);
+    const QString name = visibleName(task ? task->name : QString::number(pid));
+    ZMessageDlg note(QString(), QString(text).replace(QLatin1String("%1"), name),
+                     ZMessageDlg::JustOk, 0, this);
+    note.exec();
 }
 
 void Kestrel::menu_procInfo()

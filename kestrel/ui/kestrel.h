@@ -1,9 +1,9 @@
 #pragma once
 
+#include "processcontrol.h"
 #include "task.h"
 #include "widgets/zkbmainwidget.h"
 
-#include <functional>
 #include <initializer_list>
 
 class Catalogue;
@@ -26,8 +26,8 @@ public:
     Kestrel(ZSettings &settings, ZLanguage &language, const Catalogue &catalogue);
     ~Kestrel() override;
 
-    // The pause between two looks at a process asked to quit; one second unless set.
-    std::function<void()> quitSleep;
+    // How often and how long the window looks whether an application asked to quit has gone.
+    ExitWatch::Pace quitPace;
 
 public Q_SLOTS:
     void about();
@@ -83,6 +83,8 @@ private:
     // The task of a process of the list; null when none is.
     const Task *taskOf(int pid) const;
     void removeRowOf(int pid);
+    // A note that names the process: text with "%1" for its name.
+    void showNote(const QString &text, int pid);
 
     ZSettings &settings;
     ZLanguage &language;
@@ -99,6 +101,4 @@ private:
     QTimer *updateTimer = nullptr;
     // While a show waits for the system's return to idle: keys are dropped.
     bool holdingKeys = false;
-    // While an application asked to quit is awaited: the window's own keys do nothing.
-    bool waitingForQuit = false;
 };
