@@ -28,9 +28,11 @@ public:
 };
 
 // Reads at most limit + 1 bytes, so that a file that grew past the limit is seen to.
-bool readUpTo(int fd, qint64 limit, QByteArray *data)
+bool readUpTo(int fd, qint64 limit, QByteArray *data, qint64 expected)
 {
     QByteArray buffer;
+    // A file that tells its size is read into room for it; a kernel file tells none.
+    buffer.reserve(qsizetype(qMin(expected, limit) + 1));
     char chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -71,9 +73,12 @@ Outcome read(const QString &hostPath, QByteArray *data, qint64 limit, struct sta
     const Descriptor file(open(hostPath, limit));
     if (file.fd < 0)
         return errno == ENOENT ? Outcome::Missing : Outcome::Refused;
-    if (status && ::fstat(file.fd, status) != 0)
+    struct stat opened;
+    if (::fstat(file.fd, &opened) != 0)
         return Outcome::Refused;
-    return readUpTo(file.fd, limit, data) ? Outcome::Read : Outcome::Refused;
+    if (status)
+        *status = opened;
+    return readUpTo(file.fd, limit, data, opened.st_size) ? Outcome::Read : Outcome::Refused;
 }
 
 QByteArray bytes(const QString &hostPath, qint64 limit)

@@ -8,7 +8,6 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
-#include <QSet>
 
 #include <cerrno>
 #include <optional>
@@ -102,18 +101,21 @@ private:
 
     void appendGroup(const QString &name, const QByteArray &line);
     void insertLine(qsizetype section, qsizetype at, QByteArray line, const QByteArray &neighbour);
-    // The key name as held once for the whole text.
-    QString sharedKey(const QString &key);
+    // Where the key lines of a group and key are found: the group's index beside the number of
+    // the key's name (given to each name once, adding it when asked to); nothing for a name
+    // the text does not hold.
+    std::optional<quint64> keyAt(qsizetype group, const QString &key) const;
+    quint64 addKeyAt(qsizetype group, const QString &key);
 
     const QByteArray m_data; // the file as read; the lines not rewritten point into it
     QList<Section> m_sections{Section()};
     bool m_finalNewline = false;
     QList<Group> m_groups;
     QHash<QString, qsizetype> m_groupAt;
-    // The line (within its group's section) of every key of every group, by group index and
-    // key: one table for the file, as a table per group would cost each group kilobytes.
-    QHash<std::pair<qsizetype, QString>, qsizetype> m_keyLines;
-    QSet<QString> m_keyNames;
+    // The line (within its group's section) of every key of every group, by keyAt: one small
+    // table for the file, as a table per group would cost each group kilobytes.
+    QHash<quint64, qsizetype> m_keyLines;
+    QHash<QString, quint32> m_keyNumbers;
 };
 
 IniText::IniText(QByteArray data) : m_data(std::move(data))
@@ -133,6 +135,8 @@ IniText::IniText(QByteArray data) : m_data(std::move(data))
             m_sections.size() == 1 && m_sections[0].isEmpty() && raw.startsWith("\xEF\xBB\xBF");
         const Line line = readLine(QString::fromUtf8(bom ? raw.mid(3) : raw).trimmed());
         if (line.kind == Line::Header) {
+            // A section is complete: it keeps only the room its lines take.
+            m_sections.last().squeeze();
             m_sections.append(Section());
             current = nullptr;
             if (!line.name.isEmpty() && !m_groupAt.contains(line.name)) {
@@ -142,7 +146,7 @@ IniText::IniText(QByteArray data) : m_data(std::move(data))
             }
         } else if (line.kind == Line::KeyValue && current) {
             current->lastLine = m_sections.last().size();
-            const std::pair<qsizetype, QString> at{m_groups.size() - 1, sharedKey(line.name)};
+            const quint64 at = addKeyAt(m_groups.size() - 1, line.name);
             if (!m_keyLines.contains(at)) // the first line of a key wins
                 m_keyLines.insert(at, current->lastLine);
         }
@@ -150,12 +154,20 @@ IniText::IniText(QByteArray data) : m_data(std::move(data))
     }
 }
 
-QString IniText::sharedKey(const QString &key)
+std::optional<quint64> IniText::keyAt(qsizetype group, const QString &key) const
 {
-    auto known = m_keyNames.constFind(key);
-    if (known == m_keyNames.cend())
-        known = m_keyNames.insert(key);
-    return *known;
+    const auto number = m_keyNumbers.constFind(key);
+    if (number == m_keyNumbers.cend())
+        return std::nullopt;
+    return quint64(group) << 32 | *number;
+}
+
+quint64 IniText::addKeyAt(qsizetype group, const QString &key)
+{
+    auto number = m_keyNumbers.constFind(key);
+    if (number == m_keyNumbers.cend())
+        number = m_keyNumbers.insert(key, quint32(m_keyNumbers.size()));
+    return quint64(group) << 32 | *number;
 }
 
 std::optional<QString> IniText::value(const QString &group, const QString &key) const
@@ -163,7 +175,8 @@ std::optional<QString> IniText::value(const QString &group, const QString &key) 
     const auto g = m_groupAt.constFind(group);
     if (g == m_groupAt.cend())
         return std::nullopt;
-    const auto e = m_keyLines.constFind({*g, key});
+    const std::optional<quint64> at = keyAt(*g, key);
+    const auto e = at ? m_keyLines.constFind(*at) : m_keyLines.cend();
     if (e == m_keyLines.cend())
         return std::nullopt;
     const QByteArray &line = m_sections.at(m_groups.at(*g).section).at(*e);
@@ -211,17 +224,18 @@ bool IniText::set(const QString &group, const QString &key, const QString &value
     const auto g = m_groupAt.constFind(group);
     if (g == m_groupAt.cend()) {
         appendGroup(group, line);
-        m_keyLines.insert({m_groups.size() - 1, sharedKey(key)}, 1);
+        m_keyLines.insert(addKeyAt(m_groups.size() - 1, key), 1);
         return true;
     }
     Group &found = m_groups[*g];
     Section &lines = m_sections[found.section];
-    const auto e = m_keyLines.constFind({*g, key});
+    const std::optional<quint64> at = keyAt(*g, key);
+    const auto e = at ? m_keyLines.constFind(*at) : m_keyLines.cend();
     if (e == m_keyLines.cend()) {
         // Every key line of the group lies at or before lastLine, so no entry moves.
         const qsizetype at = found.lastLine + 1;
         insertLine(found.section, at, line, lines.at(found.lastLine));
-        m_keyLines.insert({*g, sharedKey(key)}, at);
+        m_keyLines.insert(addKeyAt(*g, key), at);
         found.lastLine = at;
         return true;
     }

@@ -1,5 +1,6 @@
 #include "zprocinfodlg.h"
 
+#include "processcontrol.h"
 #include "processscan.h"
 #include "procfiles.h"
 #include "trace.h"
@@ -13,9 +14,6 @@
 #include "zsettings.h"
 
 #include <QApplication>
-
-#include <cerrno>
-#include <sys/resource.h>
 
 namespace
 {
@@ -79,8 +77,9 @@ void ZProcInfoDlg::addInfoPage(int pid, const QString &cmdline, const ZLanguage 
     addRow(language.runUser + QLatin1String(": ") +
                (root ? QLatin1String("root") : QLatin1String("EZX")),
            rowFont, 320);
-    addRow(language.priority + QLatin1String(": ") + QString::number(priorityOf(pid)), rowFont,
-           320);
+    addRow(language.priority + QLatin1String(": ") +
+               QString::number(processPriority(pid).value_or(-1)),
+           rowFont, 320);
 }
 
 void ZProcInfoDlg::addLibraryList(int pid)
@@ -105,13 +104,4 @@ void ZProcInfoDlg::slotPageChanged(QWidget *)
         infoPage->setFocus();
     else if (tabs->currentPageIndex() == 1)
         libraryList->setFocus();
-}
-
-int ZProcInfoDlg::priorityOf(int pid)
-{
-    // Process id 0 would name the task manager itself.
-    if (pid <= 0)
-        return -1;
-    errno = 0;
-    return ::getpriority(PRIO_PROCESS, id_t(pid));
 }
