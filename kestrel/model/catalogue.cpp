@@ -165,7 +165,7 @@ void Catalogue::LoadIMG(Tasks &tasks, const ZSettings &settings) const
 {
     traceLine(QStringLiteral("java name: Repleace name"));
     forEachTaskOf(tasks, Task::JavaTask, [&](Task &task) {
-        const QString midletId = midletIdOf(task.name);
+        const QString midletId = midletIdOf(task.cmdline);
         if (midletId.isNull())
             return;
         // The number comes from another process's command line: only digits go into a path.
