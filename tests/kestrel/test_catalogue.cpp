@@ -254,17 +254,27 @@ private Q_SLOTS:
         QCOMPARE(iconOf(tasks[0]).width(), 13);
     }
 
-    void iconTraceNamesTheHandsetPath()
+    // The trace names each icon by its handset path, and a picture to be scaled says so.
+    void iconTrace_data()
     {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("list size") << 16 << QByteArray();
+        QTest::newRow("scaled") << 32 << QByteArray("Mashtab Image\n");
+    }
+    void iconTrace()
+    {
+        QFETCH(int, size);
+        QFETCH(QByteArray, after);
         const QString icon = phoneMidlets + "DownloadApps/MIDlet00007/Files/MIDlet-1.png";
         FixtureTree tree;
-        writePicture(tree.file(icon), 16);
+        writePicture(tree.file(icon), size);
         startIn(tree);
         Tasks tasks{taskOf(Task::JavaTask, "kvm -launch 7")};
         StdoutCapture out;
         catalogue.LoadIMG(tasks, *settings);
-        const QByteArray text = out.text();
-        QVERIFY2(text.contains("LoadIMG: " + icon.toLatin1() + '\n'), text.constData());
+        QCOMPARE(out.text(), "java name: Repleace name\nLoadIMG: " + icon.toLatin1() + "\n" +
+                                 after + "java name: end repleace \n");
     }
 
     void indexLaterLinesAndPhoneWin()
