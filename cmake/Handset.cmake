@@ -82,7 +82,7 @@ endfunction()
 function(handset_add_test name)
   cmake_parse_arguments(ARG "XVFB" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE handset_toolkit Qt6::Test ${ARG_LIBS})
+  target_link_libraries(${name} PRIVATE handset_toolkit handset_scratch Qt6::Test ${ARG_LIBS})
   # The top folder too, for headers two programs name alike ("corvid/catalogue.h").
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support ${CMAKE_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE

@@ -2,12 +2,12 @@
 
 #include "am_launcherclient.h"
 #include "application/zapplication.h"
-#include "application/zglobal.h"
 #include "dialogs.h"
 #include "entrypath.h"
 #include "folderreader.h"
 #include "handsetkeys.h"
 #include "handsetroot.h"
+#include "look/zglobal.h"
 #include "widgets/zappinfoarea.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zoptionsmenu.h"

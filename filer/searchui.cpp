@@ -1,11 +1,11 @@
 #include "searchui.h"
 
 #include "am_launcherclient.h"
-#include "application/zglobal.h"
 #include "dialogs.h"
 #include "entrypath.h"
 #include "folderreader.h"
 #include "gui.h"
+#include "look/zglobal.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zscrollpanel.h"
 #include "widgets/zsoftkey.h"
@@ -72,10 +72,14 @@ void searchUI::find(const QByteArray &folder)
     walked.insert({contents->device, contents->inode});
     const QString foldedPattern = pattern.toCaseFolded();
     for (const auto &[folded, entry] : sortedIgnoringCase(std::move(contents->entries))) {
+        // Most entries are files that do not match: their path is never made.
+        const bool matches = folded.contains(foldedPattern);
+        if (!entry.isFolder && !matches)
+            continue;
         const QByteArray path = folder + '/' + entry.name;
         if (entry.isFolder && !(entry.isLink && leadsOutsideHandset(path)))
             find(path);
-        if (folded.contains(foldedPattern)) {
+        if (matches) {
             lastItem = new ResultRow(listBox, path);
             lastItem->appendSubItem(0, shownText(path));
             listBox->insertItem(lastItem);

@@ -12,6 +12,20 @@
 namespace
 {
 
+// The keys of "conf.ini" and where each goes, in the order they are read.
+const struct {
+    const char *key;
+    int MenuConf::*member;
+} settings[] = {
+    {"icon0_y", &MenuConf::icon0_y},       {"icon1_y", &MenuConf::icon1_y},
+    {"width0", &MenuConf::width0},         {"width1", &MenuConf::width1},
+    {"height0", &MenuConf::height0},       {"height1", &MenuConf::height1},
+    {"reflash_x", &MenuConf::reflash_x},   {"shut_x", &MenuConf::shut_x},
+    {"reboot_x", &MenuConf::reboot_x},     {"cancel_x", &MenuConf::cancel_x},
+    {"start_x", &MenuConf::start_x},       {"start_y", &MenuConf::start_y},
+    {"line_color", &MenuConf::line_color},
+};
+
 constexpr int pieceLength = 49;
 constexpr int valueLength = 19;
 
@@ -78,18 +92,7 @@ MenuConf ini_soft()
             ::close(fd);
         return conf;
     }
-    conf.icon0_y = getintformini(file, "icon0_y");
-    conf.icon1_y = getintformini(file, "icon1_y");
-    conf.width0 = getintformini(file, "width0");
-    conf.width1 = getintformini(file, "width1");
-    conf.height0 = getintformini(file, "height0");
-    conf.height1 = getintformini(file, "height1");
-    conf.reflash_x = getintformini(file, "reflash_x");
-    conf.shut_x = getintformini(file, "shut_x");
-    conf.reboot_x = getintformini(file, "reboot_x");
-    conf.cancel_x = getintformini(file, "cancel_x");
-    conf.start_x = getintformini(file, "start_x");
-    conf.start_y = getintformini(file, "start_y");
-    conf.line_color = getintformini(file, "line_color");
+    for (const auto &[key, member] : settings)
+        conf.*member = getintformini(file, key);
     return conf;
 }

@@ -1,11 +1,13 @@
-// The Java manager's costs: removing a suite from a large index and registry beside awk and
-// buffered C streams doing the same filtering, and the start to a painted catalogue of 500
+// The Java manager's costs: removing a suite from an index and registry of 10,000, 100,000
+// and 1,000,000 lines beside awk and the floor of the same rewrite (the file read, the kept
+// runs written, synced and renamed), and the start to a painted catalogue of 500
 // suites on each page beside a bare window; each interleaved round by round.
 
 #include "application/zapplication.h"
 #include "corvidgui.h"
 #include "dialogs/zpopup.h"
 #include "figures.h"
+#include "scratchroot.h"
 #include "suiteremoval.h"
 
 #include <QBuffer>
@@ -14,11 +16,12 @@
 #include <QImage>
 #include <QLabel>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <string>
 #include <unistd.h>
@@ -28,44 +31,36 @@ namespace
 {
 const char phoneIndex[] = "/mmc/movinand1/.system/java/JAMInfo/index";
 const char installedDB[] = "/ezxlocal/download/appwrite/am/InstalledDB";
-constexpr int indexLines = 50000;
-constexpr int registryRecords = 20000; // 460,000 lines
-const char victim[] = "00777";
+constexpr int recordLines = 23;
+// The suite removed: the middle one of the registry, present in the index too.
+QByteArray victim;
+constexpr int rounds = 7;
 
 QByteArray number(int n)
 {
     return QByteArray::number(n).rightJustified(5, '0');
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
-
-void writeRegistries(const QString &root)
+// An index and a registry of lines lines together, a tenth of them the index's.
+void writeRegistries(const ScratchRoot &root, int lines)
 {
     QByteArray index;
-    for (int n = 0; n < indexLines; ++n)
+    for (int n = 0; n < lines / 10; ++n)
         index += number(n) + "||Game " + QByteArray::number(n) +
                  "||Vendor||1.0||/mmc/movinand1/.system/java/" + number(n) + "||Game\n";
     QByteArray registry;
-    for (int n = 0; n < registryRecords; ++n) {
-        for (int line = 1; line <= 23; ++line)
+    for (int n = 0; n < lines * 9 / 10 / recordLines; ++n) {
+        for (int line = 1; line <= recordLines; ++line)
             registry += line == 10 ? "MIDletNo=" + number(n) + '\n' : "Key = value of a line\n";
     }
-    writeFile(root + phoneIndex, index);
-    writeFile(root + installedDB, registry);
+    root.write(phoneIndex, index);
+    root.write(installedDB, registry);
 }
 
-constexpr int rounds = 5;
-
 // Milliseconds of work on fresh files.
-double onFreshFiles(const QString &root, const std::function<void()> &work)
+double onFreshFiles(const ScratchRoot &root, int lines, const std::function<void()> &work)
 {
-    writeRegistries(root);
+    writeRegistries(root, lines);
     return timeMs(work);
 }
 
@@ -73,7 +68,7 @@ void awkFilter(const QString &file, const QString &program)
 {
     QProcess::execute("sh",
                       {"-c", "awk -v n=\"$2\" \"$3\" \"$1\" > \"$1.tmp\" && mv \"$1.tmp\" \"$1\"",
-                       "sh", file, victim, program});
+                       "sh", file, QString::fromLatin1(victim), program});
 }
 
 // The end of the next record of lines lines in [from, end), or null when it is not whole there.
@@ -88,84 +83,106 @@ const char *recordEnd(const char *from, const char *end, int lines)
     return from;
 }
 
-// The floor: buffered C streams read and written in blocks of 1 MiB, no copy per line, each
-// record of lines lines that keep refuses left out; the companion synced and renamed.
-void streamFilter(const QByteArray &file, int lines, bool (*keep)(const char *record))
+bool writeAll(int fd, const char *from, const char *to)
 {
+    while (from < to) {
+        const ssize_t n = ::write(fd, from, size_t(to - from));
+        if (n <= 0)
+            return false;
+        from += n;
+    }
+    return true;
+}
+
+// The floor: the file read in blocks of 1 MiB, the runs of records of lines lines that keep
+// lets stay written to a companion with one write each, the companion synced and renamed over
+// the file, and the folder synced.
+void keptRunsFilter(const QByteArray &file, int lines, bool (*keep)(const char *record))
+{
+    const int in = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
     const QByteArray companion = file + ".tmp";
-    FILE *in = std::fopen(file.constData(), "r");
-    FILE *out = std::fopen(companion.constData(), "w");
+    const int out = ::open(companion.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     std::vector<char> block(1 << 20);
-    std::setvbuf(out, nullptr, _IOFBF, block.size());
     size_t held = 0; // the start of a record cut by the end of the last block
     for (;;) {
-        const size_t got = std::fread(block.data() + held, 1, block.size() - held, in);
-        const char *const end = block.data() + held + got;
-        const char *record = block.data();
+        const ssize_t got = ::read(in, block.data() + held, block.size() - held);
+        const char *const end = block.data() + held + std::max<ssize_t>(got, 0);
+        const char *run = block.data();
+        const char *record = run;
         while (const char *next = recordEnd(record, end, lines)) {
-            if (keep(record))
-                std::fwrite(record, 1, size_t(next - record), out);
+            if (!keep(record)) {
+                writeAll(out, run, record);
+                run = next;
+            }
             record = next;
         }
-        held = size_t(end - record);
-        if (got == 0) {
-            std::fwrite(record, 1, held, out);
+        if (got <= 0) {
+            writeAll(out, run, end);
             break;
         }
+        writeAll(out, run, record);
+        held = size_t(end - record);
         std::memmove(block.data(), record, held);
     }
-    std::fflush(out);
-    fsync(fileno(out));
-    std::fclose(out);
-    std::fclose(in);
+    ::close(in);
+    ::fsync(out);
+    ::close(out);
     std::rename(companion.constData(), file.constData());
+    const int folder = ::open(QFileInfo(QString::fromLocal8Bit(file)).path().toLocal8Bit(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ::fsync(folder);
+    ::close(folder);
 }
 
 bool keepIndexLine(const char *line)
 {
-    return std::strncmp(line, victim, 5) != 0;
+    return std::strncmp(line, victim.constData(), 5) != 0;
 }
 
 // A registry record of 23 lines whose tenth is "MIDletNo=NNNNN".
 bool keepRegistryRecord(const char *record)
 {
-    const char *tenth = recordEnd(record, record + 23 * 256, 9);
-    return std::strncmp(tenth + 9, victim, 5) != 0;
+    const char *tenth = recordEnd(record, record + recordLines * 256, 9);
+    return std::strncmp(tenth + 9, victim.constData(), 5) != 0;
 }
 
-void measureRemoval()
+void measureRemoval(int lines, std::string &note)
 {
-    QTemporaryDir root;
-    qputenv("EZX_ROOT", QFile::encodeName(root.path()));
-    const QString index = root.path() + phoneIndex;
-    const QString registry = root.path() + installedDB;
-    Samples ours, awk, stream;
-    interleave(rounds,
-               {
-                   [&] {
-                       ours.add(onFreshFiles(root.path(), [] {
-                           SuiteRemoval::clearReg(victim, SuiteRemoval::Phone, {});
-                       }));
-                   },
-                   [&] {
-                       awk.add(onFreshFiles(root.path(), [&] {
-                           awkFilter(index, "substr($0,1,5)!=n");
-                           awkFilter(registry, "{r[(NR-1)%23]=$0} NR%23==0{if(substr(r[9],10,5)!=n)"
-                                               "for(i=0;i<23;i++)print r[i]}");
-                       }));
-                   },
-                   [&] {
-                       stream.add(onFreshFiles(root.path(), [&] {
-                           streamFilter(QFile::encodeName(index), 1, keepIndexLine);
-                           streamFilter(QFile::encodeName(registry), 23, keepRegistryRecord);
-                       }));
-                   },
-               });
-    printRow("clearReg uninstall rewrite, index " + std::to_string(indexLines) +
-                 " lines + registry " + std::to_string(registryRecords * 23) + " lines",
-             "ms", ours, {"awk with mv", awk}, {"buffered C stream with fsync", stream},
+    const ScratchRoot root;
+    const QString index = root.file(phoneIndex);
+    const QString registry = root.file(installedDB);
+    victim = number(lines * 9 / 10 / recordLines / 2);
+    Samples ours, awk, floor;
+    interleave(rounds, {
+                           [&] {
+                               ours.add(onFreshFiles(root, lines, [] {
+                                   SuiteRemoval::clearReg(victim, SuiteRemoval::Phone, {});
+                               }));
+                           },
+                           [&] {
+                               awk.add(onFreshFiles(root, lines, [&] {
+                                   awkFilter(index, "substr($0,1,5)!=n");
+                                   awkFilter(registry,
+                                             "{r[(NR-1)%23]=$0} NR%23==0{if(substr(r[9],10,5)!=n)"
+                                             "for(i=0;i<23;i++)print r[i]}");
+                               }));
+                           },
+                           [&] {
+                               floor.add(onFreshFiles(root, lines, [&] {
+                                   keptRunsFilter(QFile::encodeName(index), 1, keepIndexLine);
+                                   keptRunsFilter(QFile::encodeName(registry), recordLines,
+                                                  keepRegistryRecord);
+                               }));
+                           },
+                       });
+    printRow("clearReg uninstall rewrite, index + registry " + std::to_string(lines) +
+                 " lines (awk: no fsync, a process each)",
+             "ms", ours, {"awk with mv", awk}, {"C read, write kept runs, fsync, rename", floor},
              {Aim::Floor, 1.3});
-    qunsetenv("EZX_ROOT");
+    char text[96];
+    std::snprintf(text, sizeof text, " %d: %.3f (floor %.3f);", lines, ours.median() * 1000 / lines,
+                  floor.median() * 1000 / lines);
+    note += text;
 }
 
 QByteArray png48()
@@ -179,15 +196,14 @@ QByteArray png48()
     return bytes;
 }
 
-void writeCatalogue(const QString &root)
+void writeCatalogue(const ScratchRoot &root)
 {
     const QByteArray picture = png48();
     const QByteArray card = "/mmc/mmca1/.system/java_310150123456789";
     QByteArray cardRegistry;
     for (int line = 1; line <= 11; ++line)
         cardRegistry += "x\n";
-    writeFile(root + "/mmc/mmca1/.system/java/CardRegistry",
-              cardRegistry + "CardId=310150123456789\n");
+    root.write("/mmc/mmca1/.system/java/CardRegistry", cardRegistry + "CardId=310150123456789\n");
     QByteArray phone, sd;
     for (int n = 0; n < 500; ++n) {
         const QByteArray phoneFolder = "/mmc/movinand1/.system/java/" + number(n);
@@ -195,11 +211,11 @@ void writeCatalogue(const QString &root)
         phone += number(n) + "||Игра " + QByteArray::number(n) + "||V||1||" + phoneFolder + "||G\n";
         sd += number(1000 + n) + "||游戏 " + QByteArray::number(n) + "||V||1||" + cardFolder +
               "||G\n";
-        writeFile(root + phoneFolder + "/Files/MIDlet-1.png", picture);
-        writeFile(root + cardFolder + "/Files/MIDlet-1.png", picture);
+        root.write(phoneFolder + "/Files/MIDlet-1.png", picture);
+        root.write(cardFolder + "/Files/MIDlet-1.png", picture);
     }
-    writeFile(root + phoneIndex, phone);
-    writeFile(root + card + "/JAMInfo/index", sd);
+    root.write(phoneIndex, phone);
+    root.write(card + "/JAMInfo/index", sd);
 }
 
 // Milliseconds from making a window to its first full painting.
@@ -217,9 +233,8 @@ double paintedMs(const std::function<QWidget *()> &make)
 
 void measureStart()
 {
-    QTemporaryDir root;
-    qputenv("EZX_ROOT", QFile::encodeName(root.path()));
-    writeCatalogue(root.path());
+    const ScratchRoot root;
+    writeCatalogue(root);
     // The welcome pop-up is closed as soon as it shows.
     QTimer closer;
     QObject::connect(&closer, &QTimer::timeout, [] {
@@ -237,14 +252,16 @@ void measureStart()
                        });
     printRow("Java manager window to painted catalogue of 500 + 500 suites, in process", "ms",
              corvid, {"bare label window", bare}, {}, {});
-    qunsetenv("EZX_ROOT");
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
     ZApplication app(argc, argv);
-    measureRemoval();
+    std::string note = "clearReg per line, us:";
+    for (const int lines : {10000, 100000, 1000000})
+        measureRemoval(lines, note);
+    printNote(note);
     measureStart();
     return 0;
 }

@@ -1,22 +1,29 @@
-// The file manager's listing of a folder of 10,000 files and 1,000 folders, from showDir
-// (coming from another folder) to the painted list, beside `ls` and `ls -la` and a C loop that
-// reads every entry's type and size; and its search walk over 100,000 entries for a name part
-// that about 1% of them hold, beside `find DIR -iname` and a C walk. Interleaved round by round.
+// The file manager's listing of a folder (one in eleven entries a folder) at 1,000, 10,000 and
+// 100,000 entries, from showDir (coming from another folder) to the painted list, beside `ls`
+// and the floor of the same output: the folder read with its entry types and sorted as the
+// program sorts it. And its name search over trees of 10,000, 100,000 and 1,000,000 entries for
+// a name part that about 1% of them hold, beside `find DIR -iname` and the floor: the same walk
+// with the program's case folding and per-folder sort. Interleaved round by round; a note gives
+// the cost per entry at each size.
 
 #include "application/zapplication.h"
 #include "figures.h"
 #include "filer/gui.h"
+#include "scratchroot.h"
 #include "searchui.h"
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
+#include <QString>
 
+#include <algorithm>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
-#include <strings.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
@@ -24,111 +31,184 @@ constexpr int rounds = 7;
 // "leaf file 12" and "leaf file 120" to "leaf file 129": 11 of each 999 entries.
 const char searchedPart[] = "FILE 12";
 
-void makeFiles(const QString &folder, int files, int folders, const QString &stem)
+void makeFiles(const std::string &folder, int files, int folders, const std::string &stem)
 {
-    QDir().mkpath(folder);
+    QDir().mkpath(QString::fromStdString(folder));
     for (int i = 0; i < folders; ++i)
-        QDir().mkdir(QStringLiteral("%1/%2 dir %3").arg(folder, stem).arg(i));
+        ::mkdir((folder + '/' + stem + " dir " + std::to_string(i)).c_str(), 0755);
     for (int i = 0; i < files; ++i) {
-        QFile f(QStringLiteral("%1/%2 file %3.txt").arg(folder, stem).arg(i));
-        f.open(QIODevice::WriteOnly);
+        const std::string name = folder + '/' + stem + " file " + std::to_string(i) + ".txt";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd >= 0)
+            ::close(fd);
     }
 }
 
-// The listing floor: every entry's name read, and its type and size from lstat.
-void listEntries(const std::string &folder)
-{
-    DIR *dir = ::opendir(folder.c_str());
-    if (!dir)
-        return;
-    struct stat info {
-    };
-    while (const dirent *entry = ::readdir(dir))
-        ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW);
-    ::closedir(dir);
-}
+struct Entry {
+    std::string name;
+    bool isFolder;
+};
 
-// The search floor: a walk by the folders' entry types, each name held against the part.
-int walkMatching(const std::string &folder, const char *part)
+// The folder's entries by their types as the folder read gives them, "." and ".." left out.
+std::vector<Entry> readEntries(const std::string &folder)
 {
+    std::vector<Entry> entries;
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
-        return 0;
-    int matches = 0;
+        return entries;
     while (const dirent *entry = ::readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == "..")
+        const char *name = entry->d_name;
+        if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        if (entry->d_type == DT_DIR)
-            matches += walkMatching(folder + '/' + name, part);
-        matches += ::strcasestr(entry->d_name, part) != nullptr;
+        entries.push_back({name, entry->d_type == DT_DIR});
     }
     ::closedir(dir);
+    return entries;
+}
+
+// The listing floor: the folder read with its entry types, folders first, then by bytes.
+size_t listSorted(const std::string &folder)
+{
+    std::vector<Entry> entries = readEntries(folder);
+    std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
+        return a.isFolder != b.isFolder ? a.isFolder : a.name < b.name;
+    });
+    return entries.size();
+}
+
+// The search floor: each folder read by its entry types, its names case-folded and sorted
+// ignoring case, each held against the folded part, folders walked depth first.
+int walkSorted(const std::string &folder, const QString &foldedPart)
+{
+    struct Folded {
+        QString folded;
+        Entry entry;
+    };
+    std::vector<Folded> sorted;
+    for (Entry &entry : readEntries(folder))
+        sorted.push_back({QString::fromUtf8(entry.name).toCaseFolded(), std::move(entry)});
+    std::sort(sorted.begin(), sorted.end(), [](const Folded &a, const Folded &b) {
+        const int order = a.folded.compare(b.folded);
+        return order != 0 ? order < 0 : a.entry.name < b.entry.name;
+    });
+    int matches = 0;
+    for (const Folded &each : sorted) {
+        if (each.entry.isFolder)
+            matches += walkSorted(folder + '/' + each.entry.name, foldedPart);
+        matches += each.folded.contains(foldedPart);
+    }
     return matches;
+}
+
+std::string thousands(int n)
+{
+    return n >= 1000000 ? std::to_string(n / 1000000) + ",000,000"
+           : n >= 1000  ? std::to_string(n / 1000) + ",000"
+                        : std::to_string(n);
+}
+
+// Appends " 1,000: 0.52 (floor 0.31);" to note: the medians per entry in microseconds.
+void addPerEntry(std::string &note, int n, const Samples &ours, const Samples &floor)
+{
+    char text[96];
+    std::snprintf(text, sizeof text, " %s: %.3f (floor %.3f);", thousands(n).c_str(),
+                  ours.median() * 1000 / n, floor.median() * 1000 / n);
+    note += text;
+}
+
+void measureListings(const QString &root, GUI &window)
+{
+    std::string note = "file manager listing per entry, us:";
+    for (const int entries : {1000, 10000, 100000}) {
+        const QByteArray handsetFolder = "/mmc/mmca1/list" + QByteArray::number(entries);
+        const std::string folder = root.toStdString() + handsetFolder.toStdString();
+        makeFiles(folder, entries - entries / 11, entries / 11, "entry");
+        Samples listing, ls, floor;
+        size_t listed = 0;
+        interleave(rounds, {
+                               [&] {
+                                   window.showDir("/mmc/mmca1", GUI::BROWSE);
+                                   window.repaint();
+                                   listing.add(timeMs([&] {
+                                       window.showDir(handsetFolder, GUI::BROWSE);
+                                       window.repaint();
+                                   }));
+                               },
+                               [&] { ls.add(timeMs([&] {
+                                         runPeer({"ls", folder});
+                                     })); },
+                               [&] { floor.add(timeMs([&] { listed = listSorted(folder); })); },
+                           });
+        printRow("file manager listing " + thousands(int(listed)) +
+                     " entries, to painted list (ls: locale collation, prints names)",
+                 "ms", listing, {"ls", ls}, {"C readdir + d_type + sort", floor},
+                 {Aim::Floor, 1.3});
+        addPerEntry(note, int(listed), listing, floor);
+    }
+    printNote(note);
+}
+
+// A tree of entries entries: 100 branches of 990 files and 9 folders at 100,000.
+std::string makeTree(const QString &root, int entries)
+{
+    const std::string tree = root.toStdString() + "/mmc/mmca1/tree" + std::to_string(entries);
+    for (int i = 0; i < entries / 1000; ++i)
+        makeFiles(tree + "/branch " + std::to_string(i), 990, 9, "leaf");
+    return tree;
+}
+
+void measureSearches(const QString &root)
+{
+    const QString foldedPart = QString::fromLatin1(searchedPart).toCaseFolded();
+    std::string note = "file manager search per entry, us:";
+    for (const int entries : {10000, 100000, 1000000}) {
+        const std::string tree = makeTree(root, entries);
+        const QByteArray handsetTree = "/mmc/mmca1/tree" + QByteArray::number(entries);
+        Samples walk, find, floor;
+        int matches = 0;
+        {
+            const QuietOutput quiet; // the walk traces every folder
+            interleave(
+                rounds,
+                {
+                    [&] {
+                        walk.add(timeMs([&] {
+                            delete new searchUI(handsetTree, QLatin1String(searchedPart));
+                        }));
+                    },
+                    [&] {
+                        find.add(timeMs([&] {
+                            runPeer(
+                                {"find", tree, "-iname", std::string("*") + searchedPart + "*"});
+                        }));
+                    },
+                    [&] { floor.add(timeMs([&] { matches = walkSorted(tree, foldedPart); })); },
+                });
+        }
+        // find neither sorts a folder nor folds case beyond ASCII, and prints each match.
+        const Aim aim = entries == 1000000 ? Aim{Aim::Peer, 0.8} : Aim{Aim::Floor, 1.3};
+        printRow("file manager search, " + thousands(entries) + " entries, " +
+                     std::to_string(matches) + " found (find: no sort, prints)",
+                 "ms", walk, {"find -iname", find}, {"C walk + fold + sort", floor}, aim);
+        if (entries == 1000000)
+            printRow("file manager search, " + thousands(entries) + " entries, beside its floor",
+                     "ms", walk, {"find -iname", find}, {"C walk + fold + sort", floor},
+                     {Aim::Floor, 1.3});
+        addPerEntry(note, entries, walk, floor);
+    }
+    printNote(note);
 }
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QTemporaryDir root;
-    qputenv("EZX_ROOT", QFile::encodeName(root.path()));
+    const ScratchRoot root;
     ZApplication app(argc, argv, ZApplication::GuiClient);
-
-    const QString big = root.path() + "/mmc/mmca1/big";
-    makeFiles(big, 10000, 1000, QStringLiteral("entry"));
-    GUI window;
-    window.show();
-    Samples listing, ls, lsLong, floor;
-    interleave(rounds,
-               {
-                   [&] {
-                       window.showDir("/mmc/mmca1", GUI::BROWSE);
-                       window.repaint();
-                       listing.add(timeMs([&] {
-                           window.showDir("/mmc/mmca1/big", GUI::BROWSE);
-                           window.repaint();
-                       }));
-                   },
-                   [&] { ls.add(timeMs([&] {
-                             runPeer({"ls", big.toStdString()});
-                         })); },
-                   [&] { lsLong.add(timeMs([&] {
-                             runPeer({"ls", "-la", big.toStdString()});
-                         })); },
-                   [&] { floor.add(timeMs([&] { listEntries(big.toStdString()); })); },
-               });
-    printRow("file manager listing 10,000 files + 1,000 folders, to painted list", "ms", listing,
-             {"ls", ls}, {"C readdir + lstat", floor}, {Aim::Peer, 1.0});
-    printRow("file manager listing of the same folder, beside ls -la", "ms", listing,
-             {"ls -la", lsLong}, {"C readdir + lstat", floor}, {Aim::Peer, 1.0});
-
-    const QString tree = root.path() + "/mmc/mmca1/tree";
-    for (int i = 0; i < 100; ++i)
-        makeFiles(QStringLiteral("%1/branch %2").arg(tree).arg(i), 990, 9, QStringLiteral("leaf"));
-    Samples walk, find, cWalk;
-    int matches = 0;
     {
-        const QuietOutput quiet; // the walk traces every folder
-        interleave(rounds,
-                   {
-                       [&] {
-                           walk.add(timeMs([] {
-                               delete new searchUI("/mmc/mmca1/tree", QLatin1String(searchedPart));
-                           }));
-                       },
-                       [&] {
-                           find.add(timeMs([&] {
-                               runPeer({"find", tree.toStdString(), "-iname",
-                                        std::string("*") + searchedPart + "*"});
-                           }));
-                       },
-                       [&] {
-                           cWalk.add(timeMs(
-                               [&] { matches = walkMatching(tree.toStdString(), searchedPart); }));
-                       },
-                   });
+        GUI window;
+        window.show();
+        measureListings(root.root(), window);
     }
-    printRow("file manager search, 100,000 entries, " + std::to_string(matches) + " found", "ms",
-             walk, {"find -iname", find}, {"C walk + strcasestr", cWalk}, {Aim::Peer, 1.0});
+    measureSearches(root.root());
     return 0;
 }

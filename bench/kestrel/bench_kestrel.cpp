@@ -1,10 +1,13 @@
 // The task manager's costs in a simulated handset session (idle screen, a MIDlet, the media
 // player and a program without a window running), with its default settings:
-// - the scan (scanProcesses, Nativ, LoadIMG) with 1,000 extra processes, beside `ps -eo
-//   pid,args` and a bare C loop reading every command line, interleaved round by round; and
-//   the scan that reads every command line (programs without a window shown) beside the same;
-// - the first pop-up of a fresh "kestrel -daemon", from "show()" sent on its channel to its
-//   first frame on the screen (on the X server, on X), on each platform bench/run offers;
+// - the scan (scanProcesses, Nativ, LoadIMG) at about 300 and 3,000 processes (the bench's
+//   own children make up the number), beside `ps -eo pid,args` and the floor of what it reads,
+//   interleaved round by round; and the scan that reads every command line (programs without
+//   a window shown) beside its own floor;
+// - the first pop-up of a fresh "kestrel -daemon" once it is ready (it echoes a key), from the
+//   side key on the hard key channel to its first frame on the screen (on the X server, on X),
+//   beside a resident bare Qt program making its window on a byte, on each platform bench/run
+//   offers;
 // - later pop-ups of the same objects in this process;
 // - the resident instance's peak memory beside a bare Qt window that paints one text.
 // Only the bench's own children are started and ended.
@@ -30,7 +33,9 @@
 #include <QProcess>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -38,7 +43,6 @@
 
 namespace
 {
-constexpr int extraProcesses = 1000;
 constexpr int rounds = 11;
 constexpr int residentPopUps = 10;
 const char kestrelProgram[] = "/usr/SYSqtapp/kestrel/kestrel";
@@ -50,8 +54,9 @@ int processCount()
         QDir(QStringLiteral("/proc")).entryList({QStringLiteral("[1-9]*")}, QDir::Dirs).size());
 }
 
-// The floor: every command line of "/proc" read once, as a plain C loop does it.
-void readEveryCmdline()
+// The scan floors: "/proc" read, and the command lines read of the processes given (none for
+// every process).
+void readProc(const std::vector<pid_t> &only)
 {
     DIR *proc = ::opendir("/proc");
     char path[sizeof "/proc/" + sizeof(dirent::d_name) + sizeof "/cmdline"];
@@ -59,8 +64,11 @@ void readEveryCmdline()
     while (const dirent *entry = ::readdir(proc)) {
         if (entry->d_name[0] < '1' || entry->d_name[0] > '9')
             continue;
+        if (!only.empty() &&
+            std::find(only.begin(), only.end(), pid_t(std::atoi(entry->d_name))) == only.end())
+            continue;
         std::snprintf(path, sizeof path, "/proc/%s/cmdline", entry->d_name);
-        const int fd = ::open(path, O_RDONLY);
+        const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
         if (fd >= 0) {
             [[maybe_unused]] const ssize_t n = ::read(fd, bytes, sizeof bytes);
             ::close(fd);
@@ -69,12 +77,17 @@ void readEveryCmdline()
     ::closedir(proc);
 }
 
-void measureScan(ZSettings &settings, const ZLanguage &language, const Catalogue &catalogue)
+// The scan with about so many processes on the machine, the bench's own sleeping children
+// making up the difference, beside ps and the floor of what the scan reads: "/proc", and with
+// the default settings only the command lines of the processes that hold a window's channel
+// (windows); with programs without a window shown, every command line.
+void measureScan(ZSettings &settings, const ZLanguage &language, const Catalogue &catalogue,
+                 const std::vector<pid_t> &windows, int processes, std::string &note)
 {
     ChildProcesses sleepers;
-    for (int i = 0; i < extraProcesses; ++i)
+    for (int i = processCount(); i < processes; ++i)
         sleepers.start(QStringLiteral("/bin/sleep"), {QStringLiteral("600")});
-    const std::string processes = std::to_string(processCount()) + " processes";
+    const int present = processCount();
     ZListBox list(QStringLiteral("%16I%294M%20M"), nullptr, 0, 40);
     const auto scan = [&](bool everyCmdline) {
         settings.showAppNoWindow = everyCmdline;
@@ -84,7 +97,7 @@ void measureScan(ZSettings &settings, const ZLanguage &language, const Catalogue
         catalogue.LoadIMG(found.tasks, settings);
         showTasks(list, found.tasks, settings.appDir);
     };
-    Samples ours, everyCmdline, ps, cLoop;
+    Samples ours, everyCmdline, ps, windowsFloor, everyFloor;
     int rows = 0;
     {
         const QuietOutput quiet;
@@ -97,49 +110,37 @@ void measureScan(ZSettings &settings, const ZLanguage &language, const Catalogue
                                [&] { ps.add(timeMs([] {
                                          runPeer({"ps", "-eo", "pid,args"});
                                      })); },
-                               [&] { cLoop.add(timeMs(readEveryCmdline)); },
+                               [&] { windowsFloor.add(timeMs([&] { readProc(windows); })); },
+                               [&] { everyFloor.add(timeMs([] { readProc({}); })); },
                            });
     }
     settings.showAppNoWindow = false;
-    printRow("task manager scan, default settings, " + processes + " (" + std::to_string(rows) +
-                 " rows)",
-             "ms", ours, {"ps -eo pid,args", ps}, {"C loop reading every cmdline", cLoop},
-             {Aim::Peer, 0.3});
-    printRow("task manager scan reading every command line, " + processes, "ms", everyCmdline,
-             {"ps -eo pid,args", ps}, {"C loop reading every cmdline", cLoop}, {Aim::Peer, 0.3});
-}
-
-// A fresh resident instance popped up once: from "show()" to its first frame on the screen
-// (it ends there), and its peak memory then.
-void firstPopUp(ChildProcesses &children, const HandsetTree &tree, Samples &ms, Samples &peakMiB)
-{
-    qputenv("HANDSET_EXIT_ON_FIRST_PAINT", "1");
-    const pid_t pid = children.start(tree.file(QLatin1String(kestrelProgram)), {"-daemon"});
-    qunsetenv("HANDSET_EXIT_ON_FIRST_PAINT");
-    if (!waitForChannels({Channel::taskManager}, true))
-        giveUp("the resident instance did not come up");
-    rusage usage{};
-    ms.add(timeMs([&] {
-        Channel::sendShow();
-        children.waitFor(pid, &usage);
-    }));
-    peakMiB.add(usage.ru_maxrss / 1024.0);
-    waitForChannels({Channel::taskManager}, false);
-}
-
-void bareWindow(ChildProcesses &children, Samples &peakMiB)
-{
-    rusage usage{};
-    children.waitFor(children.start(QStringLiteral(BARE_WINDOW)), &usage);
-    peakMiB.add(usage.ru_maxrss / 1024.0);
+    const std::string count = std::to_string(present) + " processes";
+    const Figure peer{"ps -eo pid,args", ps};
+    printRow("task manager scan, default settings, " + count + " (" + std::to_string(rows) +
+                 " rows; ps reads stat and cmdline of each, prints)",
+             "ms", ours, peer, {"C readdir /proc + cmdline of windows", windowsFloor},
+             {Aim::Floor, 1.5});
+    printRow("task manager scan reading every command line, " + count, "ms", everyCmdline, peer,
+             {"C readdir /proc + every cmdline", everyFloor}, {Aim::Floor, 1.5});
+    char text[128];
+    std::snprintf(text, sizeof text, " %d: %.2f / %.2f (floors %.2f / %.2f);", present,
+                  ours.median() * 1000 / present, everyCmdline.median() * 1000 / present,
+                  windowsFloor.median() * 1000 / present, everyFloor.median() * 1000 / present);
+    note += text;
 }
 
 // A resident "kestrel -daemon" whose traces this reads.
 class Resident
 {
 public:
-    explicit Resident(const HandsetTree &tree)
+    explicit Resident(const HandsetTree &tree, bool endOnFirstFrame = false)
     {
+        if (endOnFirstFrame) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HANDSET_EXIT_ON_FIRST_PAINT"), QStringLiteral("1"));
+            process.setProcessEnvironment(environment);
+        }
         process.setStandardErrorFile(QProcess::nullDevice());
         const pid_t bench = ::getpid();
         process.setChildProcessModifier([bench] { endWithParent(bench); });
@@ -149,7 +150,8 @@ public:
     }
     ~Resident()
     {
-        process.terminate();
+        if (process.state() != QProcess::NotRunning)
+            process.terminate();
         process.waitForFinished();
         waitForChannels({Channel::taskManager}, false);
     }
@@ -159,11 +161,25 @@ public:
     {
         Channel::sendKey({HandsetKey::Side, Message::KeyReleased});
         ++keysSent;
-        while (output.count("Key 4159, type 0\n") < keysSent) {
+        while (echoes() < keysSent) {
             if (!process.waitForReadyRead(10000))
                 giveUp("the resident instance does not answer");
             output += process.readAllStandardOutput();
         }
+    }
+
+    // Waits until the resident echoes a released side key: it has prepared its first frame
+    // and listens to the keys. Keys sent before it listened are lost; they are sent again.
+    void waitUntilReady()
+    {
+        for (int tries = 0; echoes() == 0; ++tries) {
+            if (tries == 100)
+                giveUp("the resident instance does not answer");
+            Channel::sendKey({HandsetKey::Side, Message::KeyReleased});
+            process.waitForReadyRead(100);
+            output += process.readAllStandardOutput();
+        }
+        keysSent = echoes();
     }
 
     double peakMiB() const
@@ -181,6 +197,8 @@ public:
     QProcess process;
 
 private:
+    qsizetype echoes() const { return output.count("Key 4159, type 0\n"); }
+
     QByteArray output;
     qsizetype keysSent = 0;
 };
@@ -200,26 +218,59 @@ double residentPeakMiB(const HandsetTree &tree)
     return resident.peakMiB();
 }
 
+void bareWindow(ChildProcesses &children, Samples &peakMiB)
+{
+    rusage usage{};
+    children.waitFor(children.start(QStringLiteral(BARE_WINDOW)), &usage);
+    peakMiB.add(usage.ru_maxrss / 1024.0);
+}
+
+// A fresh resident task manager, once ready, popped up by the side key on the hard key
+// channel; it ends once that first frame is on the screen.
+double firstPopUpMs(const HandsetTree &tree)
+{
+    Resident resident(tree, true);
+    resident.waitUntilReady();
+    return timeMs([&] {
+        Channel::sendKey({HandsetKey::Side, Message::KeyPressed});
+        if (!resident.process.waitForFinished(10000))
+            giveUp("the resident instance showed no window");
+    });
+}
+
+// The peer: a resident bare Qt program, once ready, making its window on a byte.
+double barePopUpMs()
+{
+    QProcess bare;
+    bare.start(QStringLiteral(BARE_RESIDENT));
+    if (!bare.waitForReadyRead(10000) || !bare.readAll().startsWith("ready"))
+        giveUp("the bare resident program did not come up");
+    return timeMs([&] {
+        bare.write("\n");
+        if (!bare.waitForFinished(10000))
+            giveUp("the bare resident program showed no window");
+    });
+}
+
 void measureFirstPopUp(ChildProcesses &children, const HandsetTree &tree, const QString &platform)
 {
     const OnPlatform on(platform);
-    Samples popUp, popUpMiB, bareMiB;
+    Samples popUp, bare, residentMiB, bareMiB;
     const std::vector<std::function<void()>> steps{
-        [&] { firstPopUp(children, tree, popUp, popUpMiB); },
+        [&] { popUp.add(firstPopUpMs(tree)); },
+        [&] { bare.add(barePopUpMs()); },
+        [&] { residentMiB.add(residentPeakMiB(tree)); },
         [&] { bareWindow(children, bareMiB); },
     };
     interleave(1, steps); // warms the caches, not counted
-    popUp = popUpMiB = bareMiB = {};
-    interleave(7, steps);
+    popUp = bare = residentMiB = bareMiB = {};
+    interleave(rounds, steps);
     const std::string where = " (" + platform.toStdString() + ")";
-    const Aim onX = platform == QLatin1String("xcb") ? Aim{Aim::Bound, 15} : Aim{};
-    printRow("first pop-up of a fresh resident task manager, show() to first frame" + where, "ms",
-             popUp, {}, {}, onX);
-    Samples resident;
-    resident.add(residentPeakMiB(tree));
+    printRow("first pop-up of a ready resident task manager, side key to first frame" + where, "ms",
+             popUp, {"resident bare Qt window on a byte", bare}, {}, {Aim::Peer, 1.2});
     printRow("resident task manager peak memory after " + std::to_string(residentPopUps) +
                  " pop-ups" + where,
-             "MiB", resident, {"bare window", bareMiB}, {}, {Aim::Peer, 1.3});
+             "MiB", residentMiB, {"bare window", bareMiB}, {}, {Aim::Peer, 1.3});
 }
 
 // Later pop-ups: the resident's objects in this process, the window built afresh each time.
@@ -269,8 +320,11 @@ int main(int argc, char **argv)
     ZApplication app(argc, argv, ZApplication::GuiClient);
     ChildProcesses children;
     QList<QByteArray> windows;
-    for (const pid_t pid : startUsualPrograms(children, tree))
+    std::vector<pid_t> windowPids;
+    for (const pid_t pid : startUsualPrograms(children, tree)) {
         windows << Channel::application(pid);
+        windowPids.push_back(pid);
+    }
     if (!waitForChannels(windows, true))
         giveUp("the handset's programs did not come up");
 
@@ -281,7 +335,10 @@ int main(int argc, char **argv)
     catalogue.buildIconList();
     catalogue.buildJavaNameList(settings.javaFolderInSD);
     quiet.reset();
-    measureScan(settings, language, catalogue);
+    std::string note = "task manager scan per process, us (default / every cmdline):";
+    for (const int processes : {300, 3000})
+        measureScan(settings, language, catalogue, windowPids, processes, note);
+    printNote(note);
     for (const QString &platform : benchPlatforms())
         measureFirstPopUp(children, tree, platform);
     measureLaterPopUps(settings, language, catalogue);

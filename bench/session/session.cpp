@@ -1,8 +1,10 @@
 // The command `./handset kestrel` with nothing to build and no display, from its start to the
 // task manager's window built (its trace "CreateWindow: end"; the first frame follows in the
-// same turn of its event loop). Each run has a state folder of its own under a temporary
-// folder; the first run, which copies the handset tree there, is not counted. The session runs
-// in a process group of its own, which the bench ends once the window is there.
+// same turn of its event loop), beside a bare Xvfb start to its first answer; and what the
+// command checks before it starts anything: the no-op build and the installed packages. Each
+// run has a state folder of its own under a temporary folder; the first run, which copies the
+// handset tree there, is not counted. The session runs in a process group of its own, which
+// the bench ends once the window is there. Interleaved round by round.
 
 #include "figures.h"
 
@@ -18,10 +20,11 @@
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace
 {
-constexpr int rounds = 5;
+constexpr int rounds = 7;
 const char windowBuilt[] = "CreateWindow: end";
 
 // The command's output goes to the write end of pipe.
@@ -94,6 +97,45 @@ double commandToWindow(const std::string &state)
     }
     return ms / 1000;
 }
+// Milliseconds from starting a bare Xvfb to its first answer to a client.
+double bareXvfbMs()
+{
+    int numbers[2];
+    if (::pipe(numbers) != 0)
+        std::exit(1);
+    pid_t server = -1;
+    const double ms = timeMs([&] {
+        server = ::fork();
+        if (server == 0) {
+            ::close(numbers[0]);
+            const int null = ::open("/dev/null", O_WRONLY);
+            ::dup2(null, 2);
+            const std::string fd = std::to_string(numbers[1]);
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0",
+                     "320x240x24", nullptr);
+            ::_exit(127);
+        }
+        ::close(numbers[1]);
+        char number[16] = {};
+        const ssize_t got = ::read(numbers[0], number, sizeof number - 1);
+        if (got <= 0)
+            return;
+        const std::string display = ":" + std::string(number, size_t(got - 1));
+        xcb_connection_t *connection = xcb_connect(display.c_str(), nullptr);
+        std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
+        xcb_disconnect(connection);
+    });
+    ::close(numbers[0]);
+    ::kill(server, SIGTERM);
+    ::waitpid(server, nullptr, 0);
+    return ms;
+}
+
+// Milliseconds of a shell command, its output to /dev/null.
+double shellMs(const std::string &command)
+{
+    return timeMs([&] { runPeer({"sh", "-c", command + " >/dev/null 2>&1"}); });
+}
 } // namespace
 
 int main(int argc, char **argv)
@@ -104,9 +146,22 @@ int main(int argc, char **argv)
         return 1;
     const std::string state = dir.path().toStdString() + "/state";
     commandToWindow(state); // copies the tree, not counted
-    Samples seconds;
-    interleave(rounds, {[&] { seconds.add(commandToWindow(state)); }});
-    printRow("headless ./handset kestrel, command to window (built)", "s", seconds, {}, {},
-             {Aim::Bound, 0.5});
+    const std::string top = HANDSET_TOP;
+    Samples ms, xvfb, build, packages;
+    interleave(rounds,
+               {
+                   [&] { ms.add(commandToWindow(state) * 1000); },
+                   [&] { xvfb.add(bareXvfbMs()); },
+                   [&] { build.add(shellMs("ninja -C " + top + "/build simulated_handset")); },
+                   [&] {
+                       packages.add(shellMs("dpkg-query -W -f='${db:Status-Status}\\n' "
+                                            "$(sed -n '/^packages=(/,/^)/p' " +
+                                            top + "/handset | sed '1d;$d')"));
+                   },
+               });
+    printRow("headless ./handset kestrel, command to window (built)", "ms", ms,
+             {"bare Xvfb to first answer", xvfb}, {}, {Aim::Peer, 4.0});
+    printRow("no-op build check of ./handset (ninja, nothing to do)", "ms", build, {}, {}, {});
+    printRow("package check of ./handset (dpkg-query of its packages)", "ms", packages, {}, {}, {});
     return 0;
 }

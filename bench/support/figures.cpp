@@ -81,21 +81,14 @@ double loadNow()
     return load;
 }
 
-std::string verdict(const Samples &ours, const Figure &peer, const Figure &floor, Aim aim,
-                    const char *unit)
+std::string verdict(const Samples &ours, const Figure &peer, const Figure &floor, Aim aim)
 {
     if (aim.basis == Aim::None)
         return "no aim";
-    double measured = ours.median();
-    std::string bound = "<= " + number(aim.limit) + " " + unit;
-    if (aim.basis != Aim::Bound) {
-        const Figure &basis = aim.basis == Aim::Peer ? peer : floor;
-        measured /= basis.samples.median();
-        bound = "<= " + number(aim.limit) + "x " + basis.name;
-    }
-    const std::string figure =
-        aim.basis == Aim::Bound ? number(measured) + " " + unit : number(measured) + "x";
-    return (measured <= aim.limit ? "held " : "MISSED ") + figure + " (aim " + bound + ")";
+    const Figure &basis = aim.basis == Aim::Peer ? peer : floor;
+    const double ratio = ours.median() / basis.samples.median();
+    return (ratio <= aim.limit ? "held " : "MISSED ") + number(ratio) +
+           "x (aim <= " + number(aim.limit) + "x " + basis.name + ")";
 }
 } // namespace
 
@@ -104,7 +97,7 @@ void printRow(const std::string &work, const char *unit, const Samples &ours, co
 {
     std::printf("row\t%s\t%s\t%s\t%s\t%s\t%s\n", work.c_str(), cell(ours, unit).c_str(),
                 named(peer, unit).c_str(), named(floor, unit).c_str(), number(loadNow()).c_str(),
-                verdict(ours, peer, floor, aim, unit).c_str());
+                verdict(ours, peer, floor, aim).c_str());
     std::fflush(stdout);
 }
 

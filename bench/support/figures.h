@@ -30,9 +30,9 @@ double timeMs(const std::function<void()> &work);
 void interleave(int rounds, const std::vector<std::function<void()>> &steps);
 
 // What a row's last column holds the project to: its median beside the peer's or the floor's
-// (a ratio), or beside a bound in the row's own unit. None: the row has no aim.
+// median measured in the same rounds, as a ratio. None: the row has no aim.
 struct Aim {
-    enum Basis { None, Peer, Floor, Bound };
+    enum Basis { None, Peer, Floor };
     Basis basis = None;
     double limit = 0;
 };

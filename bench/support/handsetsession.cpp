@@ -106,9 +106,8 @@ QList<QPair<QString, QString>> builtPrograms()
 
 HandsetTree::HandsetTree()
 {
-    if (!dir.isValid() || QProcess::execute(QStringLiteral("cp"),
-                                            {QStringLiteral("-a"),
-                                             QStringLiteral(HANDSET_TREE "/."), dir.path()}) != 0)
+    if (QProcess::execute(QStringLiteral("cp"),
+                          {QStringLiteral("-a"), QStringLiteral(HANDSET_TREE "/."), root()}) != 0)
         giveUp("cannot copy the handset tree");
     for (const auto &[name, handsetPath] : builtPrograms()) {
         const QString built = QStringLiteral(APPS_DIR "/%1/%1").arg(name);
@@ -118,12 +117,6 @@ HandsetTree::HandsetTree()
         if (!QFile::link(built, link))
             giveUp("cannot link the programs into the handset tree");
     }
-    qputenv("EZX_ROOT", QFile::encodeName(dir.path()));
-}
-
-HandsetTree::~HandsetTree()
-{
-    qunsetenv("EZX_ROOT");
 }
 
 QList<pid_t> startUsualPrograms(ChildProcesses &children, const HandsetTree &tree)

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "scratchroot.h"
+
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <sys/resource.h>
 #include <sys/types.h>
@@ -42,17 +43,10 @@ void endWithParent(pid_t parent);
 // suite's built programs linked in at their handset paths, as the launcher lays them out.
 // EZX_ROOT points at it while it lives. Kept in an object of static duration, so that giveUp()
 // removes it too.
-class HandsetTree
+class HandsetTree : public ScratchRoot
 {
 public:
     HandsetTree();
-    ~HandsetTree();
-
-    // The host file of a handset path.
-    QString file(const QString &handsetPath) const { return dir.path() + handsetPath; }
-
-private:
-    QTemporaryDir dir;
 };
 
 // Starts the simulated handset's usual programs in the tree: the idle screen, one MIDlet in

@@ -1,6 +1,6 @@
 // A bare Qt 6 window of the handset's size that paints one line of text (so it pays for the
 // font database, as every program does) and ends once that first frame is on the screen.
-#include "application/firstframe.h"
+#include "screenshots/firstframe.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -5,7 +5,6 @@
 #include "regularfile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QRegularExpression>
 
@@ -330,14 +329,22 @@ public:
     }
 
 private:
-    // Non-blocking, so that a FIFO at the path cannot hang the open.
+    // Non-blocking, so that a FIFO at the path cannot hang the open. A file is made only where
+    // no entry is: a link at the name is never followed to make one, so a dangling link fails
+    // the open instead of creating the file it names. An existing file, a link to one too, is
+    // opened as it is. A name taken away between the two opens is tried again.
     void openOrCreate()
     {
         const int flags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
-        m_fd = ::open(m_name.constData(), flags | O_CREAT | O_EXCL, 0666);
-        m_made = m_fd >= 0;
-        if (!m_made && errno == EEXIST)
-            m_fd = ::open(m_name.constData(), flags | O_CREAT, 0666);
+        m_fd = -1;
+        for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
+            m_fd = ::open(m_name.constData(), flags | O_CREAT | O_EXCL | O_NOFOLLOW, 0666);
+            m_made = m_fd >= 0;
+            if (!m_made && errno == EEXIST)
+                m_fd = ::open(m_name.constData(), flags);
+            if (m_fd < 0 && errno != ENOENT)
+                return;
+        }
     }
     bool stillAtPath() const
     {
@@ -367,14 +374,18 @@ private:
 ZConfig::ZConfig(const QString &handsetFile, bool create)
     : ZConfig(OwnFile{handsetPath(handsetFile)}, create)
 {
+    m_handsetFile = true;
 }
 
 ZConfig::ZConfig(const OwnFile &file, bool create)
     : m_file(file.path), m_text(std::make_unique<IniText>())
 {
-    if (create && !QFileInfo::exists(m_file)) {
-        QFile f(m_file);
-        f.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+    if (create) {
+        // Only where no entry is, so a link at the name makes nothing where it points.
+        const int fd = ::open(QFile::encodeName(m_file).constData(),
+                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd >= 0)
+            ::close(fd);
     }
     QByteArray data;
     struct stat status {
@@ -483,6 +494,9 @@ bool ZConfig::flush()
         return true;
     const LockedFile locked(m_file);
     if (!locked.isOpen())
+        return false;
+    // A handset file that is a link may name another file of the handset, never one outside.
+    if (m_handsetFile && !liesInsideHandset(m_file))
         return false;
     const Seen onDisk = seenOf(locked.info());
     // Another program changed the file since: the writes go onto its content as it is now.

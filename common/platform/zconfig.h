@@ -47,14 +47,17 @@ struct stat;
 //   file itself from that reading to the rename, and one that wins the lock after the path was
 //   renamed over locks the new file instead. An absent file is created empty to be locked, and
 //   taken away again when the flush cannot store the writes.
+// - Nothing is created through a link: a dangling link at the name (or anything but a regular
+//   file there) fails the flush, and nothing appears where the link points. A link to a file is
+//   followed and that file replaced; for a handset path only when the file lies in the handset.
 // - The new file keeps the owner, group and permissions of the one it replaces, as far as the
 //   writer may give a file away (root always may).
 //
 // Paths: ZConfig(path, create) takes a handset path and maps it (see handsetPath), as every file
 // of the handset is opened. A program's own files (its language files, found from its own path)
 // are never mapped: open them with ZConfig(ZConfig::OwnFile{path}, create). With create true an
-// absent file is created empty at once; otherwise it is created by the first flush that has
-// something to store.
+// absent file is created empty at once (only where no entry is); otherwise it is created by the
+// first flush that has something to store.
 class ZConfig
 {
 public:
@@ -113,4 +116,5 @@ private:
     QList<Write> m_pending;
     Seen m_seen;
     bool m_textChanged = false; // a pending write changed m_text
+    bool m_handsetFile = false; // opened by its handset path
 };

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "scratchroot.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
@@ -13,22 +14,10 @@
 // A handset tree of the fuzz target's own, EZX_ROOT pointing at it for the life of the process.
 // Every input is written to a file there, so it lies on a memory file system where the host has
 // one.
-class FuzzRoot
+class FuzzRoot : public ScratchRoot
 {
 public:
-    FuzzRoot();
-    FuzzRoot(const FuzzRoot &) = delete;
-    FuzzRoot &operator=(const FuzzRoot &) = delete;
-
-    // The host path of a handset path.
-    QString file(const QString &handsetPath) const { return dir.path() + handsetPath; }
-    // Makes the file at a handset path hold exactly these bytes (its folder made first) and
-    // gives its host path.
-    QString write(const QString &handsetPath, const QByteArray &bytes) const;
-    QByteArray read(const QString &handsetPath) const;
-
-private:
-    QTemporaryDir dir;
+    FuzzRoot() : ScratchRoot(Storage::Memory) {}
 };
 
 // An input cut into count parts: each part but the last ends at the next NUL byte, the last is

@@ -50,9 +50,11 @@ const ZLanguage::Text ZLanguage::texts[40] = {
     {"ProcInfo", "LOADLIB", &ZLanguage::loadLib},
 };
 
-const ZLanguage::AddedText ZLanguage::addedTexts[4] = {
+const ZLanguage::AddedText ZLanguage::addedTexts[5] = {
     {{"SettingDlg", "LANGNOTE", &ZLanguage::langNote}, "The language changes at the next start"},
     {{"Interface", "QUITWAIT", &ZLanguage::quitWait}, "Waiting for the application to quit"},
+    {{"Interface", "SAVEFAIL", &ZLanguage::saveFailed},
+     "The change could not be saved: it is not stored"},
     {{"Interface", "KILLFAILED", &ZLanguage::killFailed}, "%1 could not be killed"},
     {{"Interface", "PRIORITYFAILED", &ZLanguage::priorityFailed},
      "The priority of %1 was not changed"},

@@ -42,10 +42,10 @@ public:
     QString threads, runUser, loadLib;
     // Beside the 40, each with a built-in English text for a file without it: that a language
     // chosen takes effect at the next start (SettingDlg/LANGNOTE), that the task manager waits
-    // for an application asked to quit (Interface/QUITWAIT), and that a kill or a priority
-    // change was refused (Interface/KILLFAILED, Interface/PRIORITYFAILED; "%1" there stands for
-    // the process's name).
-    QString langNote, quitWait, killFailed, priorityFailed;
+    // for an application asked to quit (Interface/QUITWAIT), that a change could not be stored
+    // (Interface/SAVEFAIL), and that a kill or a priority change was refused
+    // (Interface/KILLFAILED, Interface/PRIORITYFAILED; "%1" there stands for the process's name).
+    QString langNote, quitWait, saveFailed, killFailed, priorityFailed;
 
     // The program's folder, ending in "/"; set by the settings store before it loads them.
     QString appDir;
@@ -63,7 +63,7 @@ public:
         Text text;
         const char *builtIn;
     };
-    static const AddedText addedTexts[4];
+    static const AddedText addedTexts[5];
 
 private:
     QString lngFolder() const { return appDir + QLatin1String("/lng"); }

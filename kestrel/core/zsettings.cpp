@@ -9,21 +9,65 @@
 #include <QDirIterator>
 #include <QFileInfo>
 
+const ZSettings::Option ZSettings::options[18] = {
+    {"Task", "FiltrProc", &ZSettings::filtrProc, true},
+    {"Task", "ShowAppNoWindow", &ZSettings::showAppNoWindow, false},
+    {"Task", "ShowJavaIcon", &ZSettings::showJavaIcon, true},
+    {"Task", "ShowNativIcon", &ZSettings::showNativIcon, true},
+    {"Task", "ShowIconOnRunApp", &ZSettings::showIconOnRunApp, true},
+    {"Task", "FiltrProcList", &ZSettings::filtrProcList, 0, defaultFiltrProcList},
+    {"General", "SendReaisePhone", &ZSettings::sendReaisePhone, true},
+    {"General", "SendGoToIDLE", &ZSettings::sendGoToIDLE, false},
+    {"General", "Lng", &ZSettings::lng, 0, ""},
+    {"Font", "ListFontSize", &ZSettings::listFontSize, 16, nullptr, listFontRange},
+    {"Font", "PanelFontSize", &ZSettings::panelFontSize, 14, nullptr, panelFontRange},
+    {"Key", "ShowInfoByGreen", &ZSettings::showInfoByGreen, true},
+    {"Key", "KillByC", &ZSettings::killByC, false},
+    {"General", "TimeInCaption", &ZSettings::timeInCaption, false},
+    {"Font", "UserFont", &ZSettings::userFont, false},
+    {"Font", "PanelColor_R", Colour::Red, 0, nullptr, colourRange},
+    {"Font", "PanelColor_G", Colour::Green, 0, nullptr, colourRange},
+    {"Font", "PanelColor_B", Colour::Blue, 0, nullptr, colourRange},
+};
+
 namespace
 {
-const QString general = QStringLiteral("General");
-const QString task = QStringLiteral("Task");
-const QString font = QStringLiteral("Font");
-const QString key = QStringLiteral("Key");
-
-int colourComponent(const ZConfig &file, const QString &name)
-{
-    return file.readNumEntry(font, name, 0, ZSettings::colourRange);
-}
-
 QString folderOf(const QString &programPath)
 {
     return programPath.left(programPath.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+template <typename... Cases> struct Visitor : Cases... {
+    using Cases::operator()...;
+};
+template <typename... Cases> Visitor(Cases...) -> Visitor<Cases...>;
+
+void setComponent(QColor &colour, ZSettings::Colour which, int value)
+{
+    switch (which) {
+    case ZSettings::Colour::Red:
+        colour.setRed(value);
+        break;
+    case ZSettings::Colour::Green:
+        colour.setGreen(value);
+        break;
+    case ZSettings::Colour::Blue:
+        colour.setBlue(value);
+        break;
+    }
+}
+
+int component(const QColor &colour, ZSettings::Colour which)
+{
+    switch (which) {
+    case ZSettings::Colour::Red:
+        return colour.red();
+    case ZSettings::Colour::Green:
+        return colour.green();
+    case ZSettings::Colour::Blue:
+        break;
+    }
+    return colour.blue();
 }
 } // namespace
 
@@ -38,52 +82,54 @@ ZSettings::ZSettings(ZLanguage &language, const QString &programPath)
 
 void ZSettings::loadSettings()
 {
-    const ZConfig file(QLatin1String(configFile), false);
-    sendReaisePhone = file.readBoolEntry(general, QStringLiteral("SendReaisePhone"), true);
-    sendGoToIDLE = file.readBoolEntry(general, QStringLiteral("SendGoToIDLE"), false);
-    lng = file.readEntry(general, QStringLiteral("Lng"), QString());
+    readOptions();
+    // The texts of whatever comes next come from the file the settings name.
     language.loadLngFile(lng);
-    filtrProc = file.readBoolEntry(task, QStringLiteral("FiltrProc"), true);
-    filtrProcList =
-        file.readEntry(task, QStringLiteral("FiltrProcList"), QLatin1String(defaultFiltrProcList));
-    showJavaIcon = file.readBoolEntry(task, QStringLiteral("ShowJavaIcon"), true);
-    showNativIcon = file.readBoolEntry(task, QStringLiteral("ShowNativIcon"), true);
-    showAppNoWindow = file.readBoolEntry(task, QStringLiteral("ShowAppNoWindow"), false);
-    showIconOnRunApp = file.readBoolEntry(task, QStringLiteral("ShowIconOnRunApp"), true);
-    panelFontSize = file.readNumEntry(font, QStringLiteral("PanelFontSize"), 14, panelFontRange);
-    listFontSize = file.readNumEntry(font, QStringLiteral("ListFontSize"), 16, listFontRange);
-    showInfoByGreen = file.readBoolEntry(key, QStringLiteral("ShowInfoByGreen"), true);
-    killByC = file.readBoolEntry(key, QStringLiteral("KillByC"), false);
-    timeInCaption = file.readBoolEntry(general, QStringLiteral("TimeInCaption"), false);
-    panelColor = QColor(colourComponent(file, QStringLiteral("PanelColor_R")),
-                        colourComponent(file, QStringLiteral("PanelColor_G")),
-                        colourComponent(file, QStringLiteral("PanelColor_B")));
-    userFont = file.readBoolEntry(font, QStringLiteral("UserFont"), false);
+}
+
+void ZSettings::readOptions()
+{
+    const ZConfig file(QLatin1String(configFile), false);
+    panelColor = QColor(0, 0, 0);
+    for (const Option &o : options) {
+        const QString group = QLatin1String(o.group);
+        const QString key = QLatin1String(o.key);
+        std::visit(Visitor{[&](bool ZSettings::*flag) {
+                               this->*flag = file.readBoolEntry(group, key, o.byDefault != 0);
+                           },
+                           [&](int ZSettings::*number) {
+                               this->*number = file.readNumEntry(group, key, o.byDefault, o.range);
+                           },
+                           [&](QString ZSettings::*text) {
+                               this->*text = file.readEntry(group, key, QLatin1String(o.text));
+                           },
+                           [&](Colour which) {
+                               setComponent(panelColor, which,
+                                            file.readNumEntry(group, key, o.byDefault, o.range));
+                           }},
+                   o.member);
+    }
 }
 
 bool ZSettings::saveSettings()
 {
     debugTrace(QStringLiteral("Save settings"));
     ZConfig file(QLatin1String(configFile), false);
-    file.writeEntry(task, QStringLiteral("FiltrProc"), filtrProc);
-    file.writeEntry(task, QStringLiteral("ShowAppNoWindow"), showAppNoWindow);
-    file.writeEntry(task, QStringLiteral("ShowJavaIcon"), showJavaIcon);
-    file.writeEntry(task, QStringLiteral("ShowNativIcon"), showNativIcon);
-    file.writeEntry(task, QStringLiteral("ShowIconOnRunApp"), showIconOnRunApp);
-    file.writeEntry(task, QStringLiteral("FiltrProcList"), filtrProcList);
-    file.writeEntry(general, QStringLiteral("SendReaisePhone"), sendReaisePhone);
-    file.writeEntry(general, QStringLiteral("SendGoToIDLE"), sendGoToIDLE);
-    file.writeEntry(general, QStringLiteral("Lng"), lng);
-    file.writeEntry(font, QStringLiteral("ListFontSize"), listFontSize);
-    file.writeEntry(font, QStringLiteral("PanelFontSize"), panelFontSize);
-    file.writeEntry(key, QStringLiteral("ShowInfoByGreen"), showInfoByGreen);
-    file.writeEntry(key, QStringLiteral("KillByC"), killByC);
-    file.writeEntry(general, QStringLiteral("TimeInCaption"), timeInCaption);
-    file.writeEntry(font, QStringLiteral("UserFont"), userFont);
-    file.writeEntry(font, QStringLiteral("PanelColor_R"), panelColor.red());
-    file.writeEntry(font, QStringLiteral("PanelColor_G"), panelColor.green());
-    file.writeEntry(font, QStringLiteral("PanelColor_B"), panelColor.blue());
-    return file.flush();
+    for (const Option &o : options) {
+        const QString group = QLatin1String(o.group);
+        const QString key = QLatin1String(o.key);
+        std::visit(
+            Visitor{
+                [&](bool ZSettings::*flag) { file.writeEntry(group, key, this->*flag); },
+                [&](int ZSettings::*number) { file.writeEntry(group, key, this->*number); },
+                [&](QString ZSettings::*text) { file.writeEntry(group, key, this->*text); },
+                [&](Colour which) { file.writeEntry(group, key, component(panelColor, which)); }},
+            o.member);
+    }
+    if (file.flush())
+        return true;
+    readOptions();
+    return false;
 }
 
 QString ZSettings::getJavaFolderInSD()

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QString>
 
+#include <variant>
+
 class ZLanguage;
 
 // The task manager's settings: every option with its default, loaded from the configuration
@@ -34,31 +36,51 @@ public:
 
     void loadSettings();
     // Writes every setting (the "App" group and keys of others stay as they are) and stores
-    // the file; false when it cannot be stored.
+    // the file; false when it cannot be stored, and the options then hold again what the file
+    // holds.
     bool saveSettings();
     // The name of the first folder of the card's system folder whose name holds "java_", in
     // the folder's own order; a null string without card or such folder.
     static QString getJavaFolderInSD();
 
-    QString javaFolderInSD;       // null when the card has none
-    bool sendReaisePhone = true;  // minimize-all raises the phone
-    bool sendGoToIDLE = false;    // minimize-all returns to the idle screen
-    bool filtrProc = true;        // hide the processes of filtrProcList
-    bool showJavaIcon = true;     // MIDlet icons for Java tasks
-    bool showNativIcon = true;    // catalogue names and icons for applications
-    bool showAppNoWindow = false; // list user programs without a window too
-    bool showIconOnRunApp = true; // each favourite's own icon
-    bool showInfoByGreen = true;  // key 4144 on the process list: information
-    bool killByC = false;         // key 4146 on the process list: kill
-    int panelFontSize = 14;       // points
-    int listFontSize = 16;        // points
-    bool timeInCaption = false;   // clock in the window title
-    QString filtrProcList = QLatin1String(defaultFiltrProcList); // "!name!" for each hidden name
-    QColor panelColor = QColor(0, 0, 0);                         // load panel text colour
-    bool userFont = false;                                       // apply panelColor
-    QString lng;    // chosen language file; empty: the handset's language
-    QString appDir; // the program's folder with a trailing "/"
+    QString javaFolderInSD; // null when the card has none
+    // The options, as loaded; their defaults are those of options[].
+    bool sendReaisePhone;  // minimize-all raises the phone
+    bool sendGoToIDLE;     // minimize-all returns to the idle screen
+    bool filtrProc;        // hide the processes of filtrProcList
+    bool showJavaIcon;     // MIDlet icons for Java tasks
+    bool showNativIcon;    // catalogue names and icons for applications
+    bool showAppNoWindow;  // list user programs without a window too
+    bool showIconOnRunApp; // each favourite's own icon
+    bool showInfoByGreen;  // key 4144 on the process list: information
+    bool killByC;          // key 4146 on the process list: kill
+    int panelFontSize;     // points
+    int listFontSize;      // points
+    bool timeInCaption;    // clock in the window title
+    QString filtrProcList; // "!name!" for each hidden name
+    QColor panelColor;     // load panel text colour
+    bool userFont;         // apply panelColor
+    QString lng;           // chosen language file; empty: the handset's language
+    QString appDir;        // the program's folder with a trailing "/"
+
+    // Each option of the file: its group and key, the member holding it (a component of
+    // panelColor for the colour's three keys), its default and, for a number, what it is held
+    // to when loaded. In the order they are saved.
+    enum class Colour { Red, Green, Blue };
+    using Member = std::variant<bool ZSettings::*, int ZSettings::*, QString ZSettings::*, Colour>;
+    struct Option {
+        const char *group;
+        const char *key;
+        Member member;
+        int byDefault;              // a flag's (0 or 1) or a number's
+        const char *text = nullptr; // a text's
+        ZConfig::Range range = {0, 0};
+    };
+    static const Option options[18];
 
 private:
+    // The options from the file, without loading the language file they name.
+    void readOptions();
+
     ZLanguage &language;
 };

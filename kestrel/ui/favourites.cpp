@@ -74,19 +74,19 @@ QString run(int slot)
     return readValue("run", slot);
 }
 
-void rename(int slot, const QString &name)
+bool rename(int slot, const QString &name)
 {
     ZConfig file(QLatin1String(ZSettings::configFile), false);
     file.writeEntry(group, key("name", slot), name);
-    file.flush();
+    return file.flush();
 }
 
-void remove(int slot)
+bool remove(int slot)
 {
     ZConfig file(QLatin1String(ZSettings::configFile), false);
     for (const char *name : {"name", "run", "icon"})
         file.writeEntry(group, key(name, slot), QString());
-    file.flush();
+    return file.flush();
 }
 
 } // namespace Favourites

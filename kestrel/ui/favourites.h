@@ -22,7 +22,9 @@ bool isAppId(const QString &run);
 
 QString name(int slot);
 QString run(int slot);
-void rename(int slot, const QString &name);
-// Frees the slot: its name, run value and icon become empty.
-void remove(int slot);
+// False when the change could not be stored.
+bool rename(int slot, const QString &name);
+// Frees the slot: its name, run value and icon become empty. False when that could not be
+// stored.
+bool remove(int slot);
 } // namespace Favourites

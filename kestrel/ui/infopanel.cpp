@@ -8,18 +8,52 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QRawFont>
+
+#include <optional>
 
 namespace
 {
 const char roomProperty[] = "roomHeight";
 
-// The largest font of at most font's point size in which text fits room on one line.
-QFont fittingFont(QFont font, const QString &text, const QSize &room)
+bool fits(const QFontMetrics &metrics, const QString &text, const QSize &room)
 {
-    for (int size = font.pointSize(); size > 1; --size) {
+    return metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height();
+}
+
+// Whether text fits room in face at pixelSize. Each size of a QFont costs a font engine of its
+// own, with a font configuration lookup each (milliseconds at start); a raw font resized from
+// the one already loaded shares its face and rendering options and gives the same metrics.
+// A glyph the face lacks comes from a fallback font: that text is measured as a QFont.
+std::optional<bool> rawFits(QRawFont face, int pixelSize, const QString &text, const QSize &room)
+{
+    face.setPixelSize(pixelSize);
+    if (qRound(face.ascent()) + qRound(face.descent()) > room.height())
+        return false;
+    const QList<quint32> glyphs = face.glyphIndexesForString(text);
+    if (glyphs.contains(0u))
+        return std::nullopt;
+    qreal width = 0;
+    for (const QPointF &advance : face.advancesForGlyphIndexes(glyphs, QRawFont::KernedAdvances))
+        width += advance.x();
+    return qRound(width) <= room.width();
+}
+
+// The largest application font of at most largest points in which text fits room on one line,
+// sizes tried on the loaded face first and confirmed in the font itself, so that it fits as
+// shown.
+QFont fittingFont(const QString &text, const QSize &room, int largest, int dpi)
+{
+    QFont font = QApplication::font();
+    const QRawFont face = QRawFont::fromFont(font);
+    for (int size = largest; size > 1; --size) {
         font.setPointSize(size);
-        const QFontMetrics metrics(font);
-        if (metrics.horizontalAdvance(text) <= room.width() && metrics.height() <= room.height())
+        // Scalable faces are set at whole pixels.
+        const std::optional<bool> estimate =
+            face.isValid() ? rawFits(face, qRound(size * dpi / 72.0), text, room) : std::nullopt;
+        if (estimate == false)
+            continue;
+        if (fits(QFontMetrics(font), text, room))
             return font;
     }
     font.setPointSize(1);
@@ -78,9 +112,7 @@ ZLabel *InfoPanel::addText(int x, int y, int roomHeight)
 
 void InfoPanel::showFitted(ZLabel *label, const QString &text)
 {
-    QFont font = QApplication::font();
-    font.setPointSize(settings.panelFontSize);
-    label->setFont(fittingFont(font, text, roomOf(label)));
+    label->setFont(fittingFont(text, roomOf(label), settings.panelFontSize, label->logicalDpiY()));
     label->setText(text);
 }
 

@@ -14,6 +14,7 @@
 #include "look/ownpicture.h"
 #include "processcontrol.h"
 #include "processscan.h"
+#include "savenote.h"
 #include "taskitem.h"
 #include "taskrows.h"
 #include "trace.h"
@@ -505,8 +506,9 @@ void Kestrel::lbAppSel(int index)
         Channel::sendLaunch(QUuid::fromString(run));
     } else {
         traceLine(QLatin1String("Run app from path: ") + run);
-        // A favourite's own command line, as the user stored it.
-        QProcess::execute(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), run});
+        // A favourite's own command line, as the user stored it; the window does not wait
+        // for the program it starts.
+        QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), run});
     }
     Quit();
 }
@@ -521,7 +523,8 @@ void Kestrel::menu_appRen()
         new ZSingleCaptureDlg(QString(), language.dlgRen, ZSingleCaptureDlg::Normal, this);
     dialog->getLineEdit()->setText(Favourites::name(slot));
     if (dialog->exec() == 1) {
-        Favourites::rename(slot, dialog->getResultText());
+        if (!Favourites::rename(slot, dialog->getResultText()))
+            noteSaveFailed(this, language);
         rebuildAppList(slot, appList->currentItem());
     }
     delete dialog;
@@ -533,6 +536,7 @@ void Kestrel::menu_appDel()
     if (slot < 0)
         return;
     traceLine(QStringLiteral("Del index = %1").arg(slot));
-    Favourites::remove(slot);
+    if (!Favourites::remove(slot))
+        noteSaveFailed(this, language);
     rebuildAppList(-1, appList->currentItem());
 }

@@ -4,6 +4,7 @@
 #include "look/picturefile.h"
 #include "look/res_icon_reader.h"
 #include "registries.h"
+#include "savenote.h"
 #include "trace.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zsoftkey.h"
@@ -60,7 +61,7 @@ QPixmap rowPicture(const QString &icon, const QString &fallback)
 } // namespace
 
 ZAddAppDlg::ZAddAppDlg(const ZSettings &settings, const ZLanguage &language)
-    : defaultIcon(settings.appDir + QLatin1String("/img/run_app.png"))
+    : language(language), defaultIcon(settings.appDir + QLatin1String("/img/run_app.png"))
 {
     traceLine(QStringLiteral("ZAddAppDlg: Start"));
     setMainWidgetTitle(language.dlgAdd);
@@ -125,7 +126,11 @@ void ZAddAppDlg::accept()
         file.writeEntry(group, QLatin1String("icon") + slot, app.icon);
         break;
     }
-    file.flush();
+    // Not stored: the dialog stays, to try again or cancel.
+    if (!file.flush()) {
+        noteSaveFailed(this, language);
+        return;
+    }
     traceLine(QStringLiteral("ZAddAppDlg: OK:  End"));
     done(1);
 }

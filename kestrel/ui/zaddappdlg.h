@@ -32,5 +32,6 @@ private:
 
     ZListBox *registryList;
     QMap<int, AppEntry> appMap;
+    const ZLanguage &language;
     QString defaultIcon;
 };

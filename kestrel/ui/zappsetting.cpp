@@ -1,10 +1,11 @@
 #include "zappsetting.h"
 
+#include "dialogs/zcolorcontrol.h"
+#include "dialogs/zcombobox.h"
 #include "dialogs/znumpickerdlg.h"
+#include "savenote.h"
 #include "trace.h"
 #include "widgets/zcheckbox.h"
-#include "widgets/zcolorcontrol.h"
-#include "widgets/zcombobox.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"
 #include "widgets/zpressbutton.h"
@@ -124,7 +125,11 @@ void ZAppSetting::accept()
     settings.userFont = useUserColor->isChecked();
     settings.timeInCaption = timeInCaption->isChecked();
     settings.panelColor = colorControl->getColor();
-    settings.saveSettings();
+    // Not stored: the dialog stays with the user's choices, to try again or cancel.
+    if (!settings.saveSettings()) {
+        noteSaveFailed(this, language);
+        return;
+    }
     MyBaseDlg::accept();
 }
 

@@ -78,7 +78,7 @@ int main(int argc, char **argv)
     EmptyHandsetRoot emptyRoot;
     ZApplication app(argc, argv);
     TestChannelsNoBus test;
-    return QTest::qExec(&test, argc, argv);
+    return HandsetTestWiring::run(&test, argc, argv);
 }
 
 #include "test_channels_nobus.moc"

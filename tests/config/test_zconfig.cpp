@@ -495,6 +495,50 @@ private Q_SLOTS:
         QCOMPARE(config.readEntry("G", "K"), "v");
     }
 
+    // A link at the file's name: one to a file of the handset is followed and that file
+    // replaced; one to a file outside the handset, or one that leads nowhere, fails the flush,
+    // and nothing outside changes or appears.
+    void linkAtTheName_data()
+    {
+        QTest::addColumn<bool>("inside");
+        QTest::addColumn<bool>("targetThere");
+        QTest::addColumn<bool>("flushed");
+        QTest::newRow("to a file of the handset") << true << true << true;
+        QTest::newRow("to a file outside") << false << true << false;
+        QTest::newRow("dangling, into the handset") << true << false << false;
+        QTest::newRow("dangling, outside") << false << false << false;
+    }
+    void linkAtTheName()
+    {
+        QFETCH(bool, inside);
+        QFETCH(bool, targetThere);
+        QFETCH(bool, flushed);
+        QTemporaryDir outside;
+        const QString target =
+            inside ? m_tree.file("/ezxlocal/elsewhere.cfg") : outside.filePath("elsewhere.cfg");
+        const QByteArray old = "[G]\nK = old\n";
+        QFile::remove(m_file);
+        QFile::remove(target);
+        m_tree.makeFolder("/ezxlocal/download/appwrite/setup");
+        if (targetThere)
+            writeFile(target, old);
+        QVERIFY(QFile::link(target, m_file));
+
+        ZConfig config(m_path, false);
+        config.writeEntry("G", "K", "new");
+        QCOMPARE(config.flush(), flushed);
+        QCOMPARE(QFileInfo(m_file).symLinkTarget(), target);
+        QCOMPARE(QFileInfo::exists(target), targetThere);
+        if (targetThere)
+            QCOMPARE(fileBytes(target), flushed ? QByteArray("[G]\nK = new\n") : old);
+        QCOMPARE(
+            QDir(m_tree.file("/ezxlocal/download/appwrite/setup"))
+                .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"test.cfg"});
+        QFile::remove(m_file);
+        QFile::remove(target);
+    }
+
     // A full disk, real for root too: a file size limit makes the write of the companion fail.
     void flushThatCannotWriteKeepsOldFile()
     {

@@ -131,7 +131,7 @@ std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"
     // The question about lost suites comes once the window shows.
     if (!QTest::qWaitFor([&] { return player.finished() || timedOut; }) || timedOut)
         return nullptr;
-    if (!QTest::qWaitFor([&] { return KeyDriver::screenSettled(); }))
+    if (!QTest::qWaitFor([&] { return screenSettled(); }))
         return nullptr;
     return window;
 }

@@ -2,6 +2,8 @@
 // past the size limit in place of its file: it returns at once with what it gives for a missing
 // file, and a regular file of the same content still reads.
 
+#include "appendfile.h"
+#include "filereplace.h"
 #include "fixturetree.h"
 #include "handsettest.h"
 
@@ -66,6 +68,38 @@ QMap<QString, Reader> readers()
     };
 }
 
+// Writers that may make the file they write; true when they say it is written.
+QMap<QString, std::function<bool(const QString &host)>> writers()
+{
+    return {
+        {"record or log",
+         [](const QString &host) {
+             const int fd = AppendFile::open(host);
+             const bool written = fd >= 0 && ::write(fd, "line\n", 5) == 5;
+             if (fd >= 0)
+                 ::close(fd);
+             return written;
+         }},
+        {"configuration",
+         [](const QString &host) {
+             ZConfig file(ZConfig::OwnFile{host}, false);
+             file.writeEntry("G", "K", "v");
+             return file.flush();
+         }},
+        {"configuration made empty at once",
+         [](const QString &host) {
+             const ZConfig file(ZConfig::OwnFile{host}, true);
+             struct stat st {
+             };
+             return ::lstat(QFile::encodeName(host).constData(), &st) == 0 && S_ISREG(st.st_mode);
+         }},
+        {"replaced file",
+         [](const QString &host) { return FileReplace::replace(host, "1\n", true); }},
+    };
+}
+
+enum class Place { Nothing, DanglingLink, Fifo };
+
 } // namespace
 
 class TestFileKinds : public QObject
@@ -117,6 +151,48 @@ private Q_SLOTS:
             QVERIFY2(seen != missing, qPrintable(seen));
         else
             QCOMPARE(seen, missing);
+    }
+
+    // A name where the file is made: where nothing is, it is made there; a dangling link or a
+    // FIFO at the name fails the write at once, and nothing appears where the link points.
+    void writersCreateNothingThroughALink_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("place");
+        QTest::addColumn<bool>("written");
+        for (const QString &writer : writers().keys()) {
+            const QByteArray name = writer.toUtf8();
+            QTest::newRow(name + ", nothing there") << writer << int(Place::Nothing) << true;
+            QTest::newRow(name + ", dangling link") << writer << int(Place::DanglingLink) << false;
+            QTest::newRow(name + ", FIFO") << writer << int(Place::Fifo) << false;
+        }
+    }
+    void writersCreateNothingThroughALink()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, place);
+        QFETCH(bool, written);
+        FixtureTree tree;
+        tree.makeFolder("/ezxlocal/files");
+        tree.makeFolder("/elsewhere");
+        const QString host = tree.file("/ezxlocal/files/written");
+        const QString target = tree.file("/elsewhere/target");
+        if (place == int(Place::DanglingLink))
+            QVERIFY(QFile::link(target, host));
+        else if (place == int(Place::Fifo))
+            QCOMPARE(::mkfifo(QFile::encodeName(host).constData(), 0644), 0);
+
+        QCOMPARE(writers().value(writer)(host), written);
+        QVERIFY(!QFileInfo::exists(target));
+        const QFileInfo at(host);
+        QCOMPARE(at.isSymLink(), place == int(Place::DanglingLink));
+        if (place == int(Place::Nothing))
+            QVERIFY(at.isFile());
+        else
+            QCOMPARE(QDir(tree.file("/ezxlocal/files"))
+                         .entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                    QDir::NoDotAndDotDot),
+                     QStringList{"written"});
     }
 };
 

@@ -202,21 +202,23 @@ private Q_SLOTS:
     }
 
     // All twenty in use, Cancel, or an add onto a full disk: the file stays as it was, with no
-    // companion beside it (the dialog closes as after any add; a failed write shows nothing).
+    // companion beside it (the dialog closes as after any add; a failed write is noted, OK on
+    // the note, and the dialog stays until Cancel).
     void fileUnchanged_data()
     {
         QTest::addColumn<int>("usedSlots");
-        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("keys");
         QTest::addColumn<int>("result");
         QTest::addColumn<bool>("diskFull");
-        QTest::newRow("all 20 used") << 20 << "SoftLeft" << 1 << false;
-        QTest::newRow("cancelled") << 2 << "SoftRight" << 0 << false;
-        QTest::newRow("disk full") << 2 << "SoftLeft" << 1 << true;
+        QTest::newRow("all 20 used") << 20 << QStringList{"SoftLeft"} << 1 << false;
+        QTest::newRow("cancelled") << 2 << QStringList{"SoftRight"} << 0 << false;
+        QTest::newRow("disk full")
+            << 2 << QStringList{"SoftLeft", "SoftLeft", "SoftRight"} << 0 << true;
     }
     void fileUnchanged()
     {
         QFETCH(int, usedSlots);
-        QFETCH(QString, key);
+        QFETCH(QStringList, keys);
         QFETCH(int, result);
         QFETCH(bool, diskFull);
         QList<int> used;
@@ -231,7 +233,7 @@ private Q_SLOTS:
         }
         KestrelFolder app;
         ZAddAppDlg dlg(*app.settings, app.language);
-        const auto run = KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys({key}));
+        const auto run = KeyDriver::execWithKeys(&dlg, KeyDriver::qtKeys(keys));
         QVERIFY(run.closedInTime);
         QCOMPARE(run.result, result);
         QCOMPARE(tree.read(config), favourites(used));

@@ -3,9 +3,9 @@
 #include "kestreltest.h"
 #include "keydriver.h"
 
+#include "dialogs/zcolorcontrol.h"
+#include "dialogs/zcombobox.h"
 #include "widgets/zcheckbox.h"
-#include "widgets/zcolorcontrol.h"
-#include "widgets/zcombobox.h"
 #include "widgets/zlabel.h"
 #include "widgets/zpressbutton.h"
 #include "zappsetting.h"

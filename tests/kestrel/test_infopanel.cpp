@@ -99,6 +99,47 @@ private Q_SLOTS:
         }
     }
 
+    // Each figure in the largest size, up to the settings', that fits its room as Qt measures
+    // the font: no size is passed over that would have fitted.
+    void figuresTakeTheLargestSizeThatFits_data()
+    {
+        QTest::addColumn<FixtureTree::Entries>("kernelFiles");
+        QTest::addColumn<int>("panelFontSize");
+        for (int size : {6, 9, 11, 14, 17, 22, 30}) {
+            QTest::addRow("widest figures, %d points", size) << widestFigures << size;
+            QTest::addRow("handset figures, %d points", size) << handsetFigures << size;
+        }
+    }
+    void figuresTakeTheLargestSizeThatFits()
+    {
+        QFETCH(FixtureTree::Entries, kernelFiles);
+        QFETCH(int, panelFontSize);
+        FixtureTree tree(kernelFiles);
+        KestrelFolder folder;
+        folder.settings->panelFontSize = panelFontSize;
+        InfoPanel panel(*folder.settings);
+        panel.setMemInfo();
+        panel.updateCpu();
+        const QList<QPair<ZLabel *, int>> rooms = {{panel.clockLabel, 15},
+                                                   {panel.cpuLabel, 19},
+                                                   {panel.ramLabel, 16},
+                                                   {panel.swapLabel, 18}};
+        for (const auto &[label, roomHeight] : rooms) {
+            const auto fits = [&](int size) {
+                QFont font = QApplication::font();
+                font.setPointSize(size);
+                const QFontMetrics metrics(font);
+                return metrics.horizontalAdvance(label->text()) <= label->width() &&
+                       metrics.height() <= roomHeight;
+            };
+            const int shown = label->font().pointSize();
+            QVERIFY2(shown == 1 || fits(shown), qPrintable(describe(label)));
+            for (int larger = shown + 1; larger <= panelFontSize; ++larger)
+                QVERIFY2(!fits(larger), qPrintable(describe(label) + " would fit at " +
+                                                   QString::number(larger) + " points"));
+        }
+    }
+
     void figuresKeepTheChosenSizeWhereTheyFit()
     {
         FixtureTree tree(handsetFigures);

@@ -1,3 +1,4 @@
+#include "dialogs/zcombobox.h"
 #include "fixturetree.h"
 #include "handsetfiles.h"
 #include "handsettest.h"

@@ -95,19 +95,21 @@ template <typename Keep> QString firstListed(const QString &folder, Keep keep)
 
 enum Write { SettingsSave, FavouriteRenamed, FavouriteDeleted };
 
-// Makes one write of the configuration file; true when the file now holds it. The favourites
-// say nothing of a failed write, so theirs is judged by what the file then holds.
+// Makes one write of the configuration file; true when it says the file now holds it, which
+// must agree with what the file then holds.
 bool writeConfiguration(Write write, ZSettings &settings)
 {
     switch (write) {
     case SettingsSave:
         return settings.saveSettings();
-    case FavouriteRenamed:
-        Favourites::rename(0, QStringLiteral("Renamed"));
-        return Favourites::name(0) == QLatin1String("Renamed");
-    case FavouriteDeleted:
-        Favourites::remove(0);
-        return Favourites::name(0).isEmpty();
+    case FavouriteRenamed: {
+        const bool stored = Favourites::rename(0, QStringLiteral("Renamed"));
+        return stored && Favourites::name(0) == QLatin1String("Renamed");
+    }
+    case FavouriteDeleted: {
+        const bool stored = Favourites::remove(0);
+        return stored && Favourites::name(0).isEmpty();
+    }
     }
     return false;
 }
@@ -274,6 +276,8 @@ private Q_SLOTS:
         QVERIFY(!writeConfiguration(Write(write), settings));
         QCOMPARE(disk.snapshot(), before);
         QCOMPARE(tree.read(config), old);
+        if (write == SettingsSave) // the settings hold again what the file holds
+            QCOMPARE(settings.listFontSize, 16);
 
         disk.makeRoom();
         QVERIFY(writeConfiguration(Write(write), settings));

@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <csignal>
 #include <grp.h>
 #include <memory>
 #include <sys/resource.h>
@@ -693,7 +694,26 @@ private Q_SLOTS:
         window.reset();
         openWindow();
         QCOMPARE(runWithKeys(QStringList{"Right", "Down", "Down", "Return"}), 0);
-        QVERIFY(QFile::exists(mark));
+        QTRY_VERIFY(QFile::exists(mark)); // the shell runs on its own
+    }
+
+    // A favourite whose program runs on: the window quits at once, while it still runs.
+    void aFavouriteStillRunningDoesNotHoldTheWindow()
+    {
+        QTemporaryDir out;
+        const QString pidFile = out.filePath("pid");
+        writeConfig("[App]\nname0=Sleep\nrun0=echo $$ > '" + pidFile.toUtf8() +
+                    "'; exec sleep 30\n");
+        openWindow();
+        QCOMPARE(runWithKeys(QStringList{"Right", "Down", "Return"}), 0);
+        QTRY_VERIFY(QFile(pidFile).size() > 0);
+        QFile file(pidFile);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const pid_t favourite = file.readAll().trimmed().toInt();
+        QVERIFY(favourite > 0);
+        const bool running = ::kill(favourite, 0) == 0;
+        ::kill(favourite, SIGKILL); // the sleep this test started
+        QVERIFY(running);
     }
 
     // A card registry group whose AppID is no UUID is not offered, so the first row added is

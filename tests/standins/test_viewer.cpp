@@ -5,7 +5,7 @@
 #include "viewerwindow.h"
 
 #include "application/zapplication.h"
-#include "application/zglobal.h"
+#include "look/zglobal.h"
 #include "textpage.h"
 #include "widgets/zsoftkey.h"
 

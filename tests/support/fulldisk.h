@@ -183,6 +183,46 @@ private:
     bool mounted = false;
 };
 
+// A folder of the test's own tree made read-only for one test, as a card locked or mounted
+// read-only: a bind mount of it onto itself, remounted read-only, in the same private mount
+// namespace as FullDisk's. Refused writes stay refused for root too.
+class ReadOnlyFolder
+{
+public:
+    explicit ReadOnlyFolder(const QString &hostFolder) : folder(QFile::encodeName(hostFolder))
+    {
+        if (!FullDiskDetail::namespaceRefusal.empty()) {
+            refusal = QString::fromStdString(FullDiskDetail::namespaceRefusal);
+            return;
+        }
+        if (::mount(folder.constData(), folder.constData(), nullptr, MS_BIND, nullptr) != 0) {
+            refusal = QStringLiteral("a bind mount was refused: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
+            return;
+        }
+        mounted = true;
+        if (::mount(nullptr, folder.constData(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY,
+                    nullptr) != 0)
+            refusal = QStringLiteral("remounting read-only was refused: %1")
+                          .arg(QString::fromLocal8Bit(std::strerror(errno)));
+    }
+    ~ReadOnlyFolder()
+    {
+        if (mounted)
+            ::umount2(folder.constData(), MNT_DETACH);
+    }
+    ReadOnlyFolder(const ReadOnlyFolder &) = delete;
+    ReadOnlyFolder &operator=(const ReadOnlyFolder &) = delete;
+
+    bool isReadOnly() const { return refusal.isEmpty(); }
+    QString whyNot() const { return refusal; }
+
+private:
+    QByteArray folder;
+    QString refusal;
+    bool mounted = false;
+};
+
 // Skips the test, saying why, where no full disk could be had.
 #define SKIP_UNLESS_FULL(disk)                                                                     \
     do {                                                                                           \

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 // Every test program runs against an empty handset root of its own, made before the
 // application object and removed after it, so a test that forgets its fixture finds nothing
@@ -53,6 +54,36 @@ inline int patienceMs()
                   "with the emulator's");                                                          \
     } while (false)
 
+// A connection that could not be made (a misspelt signal or slot, Qt's or the toolkit's menus
+// and soft keys) fails the test function it happens in, where otherwise it would only be a
+// warning in the log and a key that silently does nothing.
+namespace HandsetTestWiring
+{
+inline QtMessageHandler &testLog()
+{
+    static QtMessageHandler handler = nullptr;
+    return handler;
+}
+inline void failOnWiring(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    testLog()(type, context, message);
+    const bool wiring = qstrcmp(context.category, "qt.core.qobject.connect") == 0 ||
+                        qstrcmp(context.category, "handset.toolkit.wiring") == 0;
+    if (type == QtWarningMsg && wiring && QThread::currentThread() == qApp->thread())
+        QTest::qFail(qPrintable(QStringLiteral("a connection failed: ") + message),
+                     context.file ? context.file : "", context.line);
+}
+inline int run(QObject *test, int argc, char **argv)
+{
+    QTest::qInit(test, argc, argv);
+    testLog() = qInstallMessageHandler(failOnWiring);
+    const int status = QTest::qRun();
+    qInstallMessageHandler(testLog());
+    QTest::qCleanup();
+    return status;
+}
+} // namespace HandsetTestWiring
+
 // The test entry: AppClass is QCoreApplication, QApplication or ZApplication (keys then take
 // the handset's translation path, as in a program).
 #define HANDSET_TEST_MAIN(AppClass, TestClass)                                                     \
@@ -61,5 +92,5 @@ inline int patienceMs()
         EmptyHandsetRoot emptyRoot;                                                                \
         AppClass app(argc, argv);                                                                  \
         TestClass test;                                                                            \
-        return QTest::qExec(&test, argc, argv);                                                    \
+        return HandsetTestWiring::run(&test, argc, argv);                                          \
     }

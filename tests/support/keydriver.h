@@ -3,6 +3,7 @@
 #include "application/zapplication.h"
 #include "handsetkeys.h"
 #include "handsettest.h"
+#include "screenshots/screensettled.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -65,14 +66,6 @@ inline QList<int> qtKeys(const QStringList &names)
     for (const QString &name : names)
         keys << qtKey(name);
     return keys;
-}
-
-// True once a window takes the keys and, when a modal window is open, it is the topmost one.
-inline bool screenSettled()
-{
-    const QWidget *modal = QApplication::activeModalWidget();
-    return QGuiApplication::focusWindow() && QApplication::activeWindow() &&
-           (!modal || QApplication::activeWindow() == modal);
 }
 
 namespace detail

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -20,6 +21,20 @@ QApplication *app()
 {
     return qobject_cast<QApplication *>(QCoreApplication::instance());
 }
+
+// A window that counts its paintings.
+class PaintedWindow : public ZKbMainWidget
+{
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        ++paints;
+        ZKbMainWidget::paintEvent(event);
+    }
+};
 
 class Clicks : public QObject
 {
@@ -98,6 +113,29 @@ private Q_SLOTS:
         window.show();
         QTRY_COMPARE(clicks.right, 1);
         QCOMPARE(list->currentItem(), 2);
+    }
+
+    // Keys wait while no window takes them: the first window goes away at once and the next
+    // comes later than a key is due, and still every key reaches it.
+    void waitsForTheScreenToSettle()
+    {
+        PaintedWindow first;
+        first.setContentWidget(new ZListBox(QStringLiteral("%M"), &first));
+        ZKbMainWidget next;
+        auto *list = new ZListBox(QStringLiteral("%M"), &next);
+        for (int i = 0; i < 3; ++i) {
+            auto *row = new ZListBoxItem(list);
+            row->appendSubItem(0, QString::number(i));
+            list->insertItem(row);
+        }
+        next.setContentWidget(list);
+        std::unique_ptr<KeyPlayer> player(
+            new KeyPlayer(app(), {"Down", "Down"}, KeyPlayer::KeepRunning));
+        first.show();
+        QTRY_VERIFY(first.paints > 0);
+        first.hide();
+        QTimer::singleShot(600, &next, [&next] { next.show(); });
+        QTRY_COMPARE(list->currentItem(), 2);
     }
 };
 

@@ -66,6 +66,27 @@ private Q_SLOTS:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
 
+    // A link planted at a shot's name is replaced by the shot, never written through.
+    void aLinkAtAShotsNameIsReplaced()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+        const QString name = dir.filePath(program + QStringLiteral("-01-task-manager.png"));
+        const QString target = elsewhere.filePath(QStringLiteral("target.png"));
+        QVERIFY(QFile::link(target, name));
+        std::unique_ptr<ScreenRecorder> shots(new ScreenRecorder(app(), dir.path(), QString()));
+        QSignalSpy saved(shots.get(), &ScreenRecorder::saved);
+        ZKbMainWidget window(3, nullptr, "ZMainWidget");
+        window.setMainWidgetTitle(QStringLiteral("Task Manager"));
+        window.show();
+        QVERIFY(saved.wait());
+        QCOMPARE(saved.at(0).at(0).toString(), name);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo(name).isSymLink());
+        QCOMPARE(QImage(name).size(), QSize(320, 240));
+    }
+
     void screenNames_data()
     {
         QTest::addColumn<QString>("title");

@@ -4,7 +4,7 @@
 #include "questionscene.h"
 
 #include "application/zapplication.h"
-#include "application/zglobal.h"
+#include "look/zglobal.h"
 
 #include <QDir>
 #include <QProcess>

@@ -2,7 +2,7 @@
 #include "handsettest.h"
 
 #include "application/zapplication.h"
-#include "application/zglobal.h"
+#include "look/zglobal.h"
 #include "widgets/zkbmainwidget.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
@@ -188,6 +188,29 @@ private Q_SLOTS:
         screen.press(Qt::Key_F4);
         QCOMPARE(screen.recorder.calls, QStringList{"left"});
         QCOMPARE(screen.keys->text(ZSoftKey::Left), QStringLiteral("Menu"));
+    }
+
+    // A function takes the place of a slot's name: it replaces what the key did before, and a
+    // menu item whose context is gone does nothing.
+    void functionsInPlaceOfSlotNames()
+    {
+        MenuScreen screen;
+        QStringList calls;
+        screen.keys->setClickedSlot(ZSoftKey::Right, &screen.recorder,
+                                    [&calls] { calls << QStringLiteral("right function"); });
+        auto *context = new QObject;
+        screen.menu->insertItem(
+            QStringLiteral("Function"), nullptr, context,
+            [&calls] { calls << QStringLiteral("item function"); }, true, 4, 0);
+        screen.press(Qt::Key_F5);
+        screen.press(Qt::Key_F4);
+        screen.press(Qt::Key_F4);
+        QCOMPARE(calls, (QStringList{"right function", "item function"}));
+        delete context;
+        screen.press(Qt::Key_F4);
+        screen.press(Qt::Key_F4);
+        QCOMPARE(calls.size(), 2);
+        QVERIFY(screen.recorder.calls.isEmpty()); // the slot the function replaced never ran
     }
 
     void softKeysReachAWindowThatTakesEveryKey()

@@ -4,7 +4,7 @@
 
 #include "look/res_icon_reader.h"
 
-#include "application/zglobal.h"
+#include "look/zglobal.h"
 #include "look/zlook.h"
 #include "widgets/zkbmainwidget.h"
 #include "widgets/zlabel.h"

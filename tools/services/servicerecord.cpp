@@ -1,5 +1,6 @@
 #include "servicerecord.h"
 
+#include "appendfile.h"
 #include "handsetroot.h"
 #include "recordtext.h"
 
@@ -7,12 +8,21 @@
 #include <QFileInfo>
 #include <QStringList>
 
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
 ServiceRecord::ServiceRecord(const QString &handsetFile) : file(handsetPath(handsetFile))
 {
     QDir().mkpath(QFileInfo(file.fileName()).absolutePath());
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text))
+    const int fd = AppendFile::open(file.fileName());
+    if (fd < 0 || !file.open(fd, QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                             QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         qWarning("handset-services: cannot write the record %s: %s", qPrintable(file.fileName()),
-                 qPrintable(file.errorString()));
+                 fd < 0 ? std::strerror(errno) : qPrintable(file.errorString()));
+    }
 }
 
 void ServiceRecord::write(const QString &request, const QString &subject, const QString &outcome,

@@ -43,18 +43,47 @@ void askWindowManager(xcb_connection_t *connection, xcb_window_t window)
                    reinterpret_cast<const char *>(&event));
     xcb_flush(connection);
 }
+// A window manager redirects what the root window's children ask for; only one can.
+bool windowManagerRuns(xcb_connection_t *connection)
+{
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (!screen)
+        return false;
+    xcb_get_window_attributes_reply_t *root = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, screen->root), nullptr);
+    const bool runs = root && (root->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+    free(root);
+    return runs;
+}
+
+// The X connection, when the program draws on an X server; other platforms may answer for X
+// too (the offscreen one), without a connection.
+xcb_connection_t *xConnection()
+{
+    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return QGuiApplication::platformName() == QLatin1String("xcb") && x11 ? x11->connection()
+                                                                          : nullptr;
+}
 #endif
 
 void askWindowManager(QWidget *window)
 {
 #ifdef HANDSET_TOOLKIT_XCB
-    // Other platforms may answer for X too (the offscreen one), without a connection.
-    const auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() == QLatin1String("xcb") && x11 && x11->connection())
-        askWindowManager(x11->connection(), xcb_window_t(window->winId()));
+    if (xcb_connection_t *connection = xConnection())
+        askWindowManager(connection, xcb_window_t(window->winId()));
 #else
     Q_UNUSED(window)
 #endif
+}
+
+// False on an X server that no window manager runs on: nothing answers the request there.
+bool requestIsAnswered()
+{
+#ifdef HANDSET_TOOLKIT_XCB
+    if (xcb_connection_t *connection = xConnection())
+        return windowManagerRuns(connection);
+#endif
+    return true;
 }
 
 // Asks once the window is on the screen: the window manager takes no request for a window it
@@ -96,11 +125,16 @@ void FrontWindow::bring(QWidget *window)
     if (QGuiApplication::focusWindow() == window->windowHandle() &&
         QApplication::activeWindow() != window)
         QApplication::setActiveWindow(window);
-    // A window being shown comes up on top; one on the screen may lie under others.
-    if (window->windowHandle()->isExposed()) {
+    // A window being shown comes up on top under a window manager; one on the screen may lie
+    // under others. Where none answers, the window is restacked here, shown yet or not: a
+    // window shown again keeps its old place under the windows raised while it was hidden.
+    // Qt gives it the keys itself then, once it is on the screen.
+    const bool exposed = window->windowHandle()->isExposed();
+    if (exposed || !requestIsAnswered())
         window->raise();
+    if (exposed)
         askWindowManager(window);
-    } else if (!window->windowHandle()->findChild<OnExposure *>(QString(),
-                                                                Qt::FindDirectChildrenOnly))
+    else if (!window->windowHandle()->findChild<OnExposure *>(QString(),
+                                                              Qt::FindDirectChildrenOnly))
         new OnExposure(window);
 }

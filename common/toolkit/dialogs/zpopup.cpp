@@ -1,8 +1,8 @@
 #include "dialogs/zpopup.h"
 
 #include "application/zapplication.h"
-#include "application/zglobal.h"
 #include "handsetkeys.h"
+#include "look/zglobal.h"
 #include "look/zlook.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"

@@ -1,8 +1,9 @@
 #include "screenshots/keyplayer.h"
 
-#include "application/firstframe.h"
+#include "screenshots/firstframe.h"
 
 #include "handsetkeys.h"
+#include "screenshots/screensettled.h"
 #include "screenshots/screenwindows.h"
 
 #include <QApplication>
@@ -13,6 +14,9 @@
 #include <cstdlib>
 
 static const int KeyInterval = 150;
+static const int SettleCheck = 10;
+// A screen that never settles (every window hidden, say) gets the key anyway after this long.
+static const int SettlePatience = 3000;
 static const int QuitDelay = 700;
 
 KeyPlayer *KeyPlayer::installFromEnvironment(QApplication *app)
@@ -56,9 +60,15 @@ void KeyPlayer::sendNextKey()
         }
         return;
     }
+    QWidget *top = screen->top();
+    if ((!top || !screenSettled()) && waitedMs < SettlePatience) {
+        waitedMs += SettleCheck;
+        QTimer::singleShot(SettleCheck, this, &KeyPlayer::sendNextKey);
+        return;
+    }
+    waitedMs = 0;
     const QString name = keys.takeFirst();
     const int key = HandsetKey::qtKeyForName(name);
-    QWidget *top = screen->top();
     if (key && top) {
         QWidget *target = top->focusWidget() ? top->focusWidget() : top;
         const QString text = name.size() == 1 ? name : QString();

@@ -9,7 +9,8 @@ class ScreenWindows;
 // Plays key presses into a program as a user would press them, when the environment asks:
 //   HANDSET_KEYS="..."  names of the key table (HandsetKey::all(): Left Right Up Down Return
 //                       Green Red Clear SoftLeft SoftRight Side, digits) sent one by one after
-//                       the first paint, ~150 ms apart, to the focus widget of the top window;
+//                       the first paint, each once the screen has settled (screensettled.h)
+//                       and ~150 ms after the one before, to the focus widget of the top window;
 //                       ~700 ms after the last the application quits;
 //   HANDSET_EXIT_ON_FIRST_PAINT  the program ends once its first frame is on the screen, for
 //                       the start-up benchmark.
@@ -31,4 +32,5 @@ private:
     ScreenWindows *screen;
     QStringList keys;
     End end;
+    int waitedMs = 0; // for the screen to settle before the next key
 };

@@ -1,9 +1,11 @@
 #include "screenshots/screenrecorder.h"
 
-#include "application/zglobal.h"
+#include "filereplace.h"
+#include "look/zglobal.h"
 #include "screenshots/screenwindows.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QPainter>
@@ -100,7 +102,11 @@ void ScreenRecorder::saveScreen()
                              .arg(dir, prefix)
                              .arg(++sequence, 2, 10, QLatin1Char('0'))
                              .arg(name);
-    if (image.save(path))
+    // Made fresh at the name: a link there is replaced, never written through.
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG") &&
+        FileReplace::replace(path, png, true, FileReplace::AtLink::Replace))
         emit saved(path);
     else
         qWarning("screenshots: cannot write %s", qPrintable(path));

@@ -1,8 +1,8 @@
 #include "widgets/zkbmainwidget.h"
 
 #include "application/frontwindow.h"
-#include "application/zglobal.h"
 #include "handsetkeys.h"
+#include "look/zglobal.h"
 #include "look/zlook.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zsoftkey.h"

@@ -9,25 +9,30 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLoggingCategory>
 #include <QMetaMethod>
 #include <QPainter>
 
-// Calls a SLOT(...) text on receiver. Menu slots take no arguments.
-static void invokeSlot(QObject *receiver, const QByteArray &member)
+Q_LOGGING_CATEGORY(wiring, "handset.toolkit.wiring")
+
+// The call of a SLOT(...) text on receiver, looked up now so that a misspelt slot is reported
+// when the menu is built, not when a user chooses the item. Menu slots take no arguments.
+static std::function<void()> slotCall(QObject *receiver, const char *member)
 {
-    if (!receiver || member.isEmpty())
-        return;
+    if (!receiver || !member || !*member)
+        return {};
     QByteArray signature = member;
     if (signature.at(0) >= '0' && signature.at(0) <= '9')
         signature.remove(0, 1);
     const int index =
         receiver->metaObject()->indexOfMethod(QMetaObject::normalizedSignature(signature));
     if (index < 0) {
-        qWarning("ZOptionsMenu: %s has no slot %s", receiver->metaObject()->className(),
-                 signature.constData());
-        return;
+        qCWarning(wiring, "ZOptionsMenu: %s has no slot %s", receiver->metaObject()->className(),
+                  signature.constData());
+        return {};
     }
-    receiver->metaObject()->method(index).invoke(receiver, Qt::DirectConnection);
+    const QMetaMethod method = receiver->metaObject()->method(index);
+    return [receiver, method] { method.invoke(receiver, Qt::DirectConnection); };
 }
 
 static const int SeparatorHeight = 7;
@@ -66,13 +71,19 @@ int ZOptionsMenu::insert(Item item, int index)
 int ZOptionsMenu::insertItem(const QString &text, const QPixmap *icon, QObject *receiver,
                              const char *member, bool enabled, int id, int index)
 {
+    return insertAction(text, icon, receiver, slotCall(receiver, member), enabled, id, index);
+}
+
+int ZOptionsMenu::insertAction(const QString &text, const QPixmap *icon, QObject *context,
+                               std::function<void()> action, bool enabled, int id, int index)
+{
     Item item;
     item.id = id;
     item.text = text;
     if (icon)
         item.icon = *icon;
-    item.receiver = receiver;
-    item.member = member;
+    item.receiver = context;
+    item.action = std::move(action);
     item.enabled = enabled;
     return insert(item, index);
 }
@@ -103,7 +114,7 @@ void ZOptionsMenu::connectItem(int id, QObject *receiver, const char *member)
     for (Item &item : items) {
         if (item.id == id) {
             item.receiver = receiver;
-            item.member = member;
+            item.action = slotCall(receiver, member);
         }
     }
 }
@@ -311,7 +322,8 @@ void ZOptionsMenu::choose(int index)
     }
     closeAll();
     emit activated(item.id);
-    invokeSlot(item.receiver, item.member);
+    if (item.receiver && item.action)
+        item.action();
 }
 
 void ZOptionsMenu::hideEvent(QHideEvent *)

@@ -5,6 +5,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 // An options menu: rises from the soft-key bar over the content of its window, one item per
 // row with an optional icon, separators as thin lines, sub-menus marked with an arrow. Up and
 // Down move, Return (or the left soft key, through the soft-key bar) chooses, Right opens a
@@ -23,6 +25,15 @@ public:
     // index -1 or past the end appends. member is a SLOT(...) of receiver without arguments.
     int insertItem(const QString &text, const QPixmap *icon, QObject *receiver, const char *member,
                    bool enabled = true, int id = -1, int index = -1);
+    // The same with a function of context in place of a slot's name; the item does nothing once
+    // context is gone.
+    template <typename Action>
+    int insertItem(const QString &text, const QPixmap *icon, QObject *context, Action action,
+                   bool enabled = true, int id = -1, int index = -1)
+    {
+        return insertAction(text, icon, context, std::function<void()>(std::move(action)), enabled,
+                            id, index);
+    }
     int insertItem(const QString &text, ZOptionsMenu *subMenu, const QPixmap *icon = nullptr,
                    bool enabled = true, int id = -1, int index = -1);
     int insertSeparator(int id = -1, int index = -1);
@@ -64,11 +75,13 @@ private:
         QString text;
         QPixmap icon;
         QPointer<QObject> receiver;
-        QByteArray member;
+        std::function<void()> action;
         QPointer<ZOptionsMenu> subMenu;
         bool enabled = true;
         bool separator = false;
     };
+    int insertAction(const QString &text, const QPixmap *icon, QObject *context,
+                     std::function<void()> action, bool enabled, int id, int index);
     int insert(Item item, int index);
     int itemHeight(const Item &item) const;
     int itemTop(int index) const;

@@ -17,11 +17,6 @@ ZSoftKey::ZSoftKey(const char *style, QWidget *parent, QObject *receiver)
         resize(parent->width(), ZLook::SoftKeyHeight);
 }
 
-static bool validKey(int key)
-{
-    return key == ZSoftKey::Left || key == ZSoftKey::Right;
-}
-
 void ZSoftKey::setText(int key, const QString &text)
 {
     if (!validKey(key))
@@ -60,12 +55,14 @@ void ZSoftKey::setClickedSlot(int key, QObject *target, const char *member)
     if (!validKey(key))
         return;
     const char *signal = key == Left ? SIGNAL(leftClicked()) : SIGNAL(rightClicked());
-    if (slotReceivers[key])
-        disconnect(this, signal, slotReceivers[key], slotMembers[key].constData());
-    slotReceivers[key] = target;
-    slotMembers[key] = member;
-    if (target && member)
-        connect(this, signal, target, member);
+    replaceClickConnection(key, target && member ? connect(this, signal, target, member)
+                                                 : QMetaObject::Connection());
+}
+
+void ZSoftKey::replaceClickConnection(int key, QMetaObject::Connection connection)
+{
+    disconnect(clickConnections[key]);
+    clickConnections[key] = connection;
 }
 
 void ZSoftKey::connectMenu(ZOptionsMenu *menu)

@@ -26,6 +26,13 @@ public:
     QString text(int key) const;
     void setClickedSlot(int key, const char *member);
     void setClickedSlot(int key, QObject *receiver, const char *member);
+    // The same with a function of context in place of a slot's name.
+    template <typename Action> void setClickedSlot(int key, QObject *context, Action action)
+    {
+        if (validKey(key))
+            replaceClickConnection(key,
+                                   connect(this, clickSignal(key), context, std::move(action)));
+    }
     // The menu the key opens; null detaches it, so the key clicks again.
     void setOptMenu(int key, ZOptionsMenu *menu);
     ZOptionsMenu *optMenu(int key) const;
@@ -45,6 +52,13 @@ protected:
     void mousePressEvent(QMouseEvent *e) override;
 
 private:
+    static bool validKey(int key) { return key == Left || key == Right; }
+    using ClickSignal = void (ZSoftKey::*)();
+    static ClickSignal clickSignal(int key)
+    {
+        return key == Left ? &ZSoftKey::leftClicked : &ZSoftKey::rightClicked;
+    }
+    void replaceClickConnection(int key, QMetaObject::Connection connection);
     ZOptionsMenu *openMenu() const;
     void connectMenu(ZOptionsMenu *menu);
 
@@ -53,6 +67,5 @@ private:
     QString hideLeft;
     QString showTexts[2];
     QPointer<ZOptionsMenu> menus[2];
-    QPointer<QObject> slotReceivers[2];
-    QByteArray slotMembers[2];
+    QMetaObject::Connection clickConnections[2];
 };

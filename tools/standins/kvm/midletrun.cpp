@@ -1,5 +1,6 @@
 #include "midletrun.h"
 
+#include "appendfile.h"
 #include "handsetroot.h"
 #include "midletindex.h"
 #include "recordtext.h"
@@ -9,6 +10,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
 
 namespace
 {
@@ -48,9 +53,14 @@ void record(const QStringList &arguments, const QString &shownName)
 
     const QString path = handsetPath(QString::fromLatin1(logFile));
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append)) {
-        qWarning("kvm: cannot write %s: %s", qPrintable(path), qPrintable(file.errorString()));
+    QFile file;
+    const int fd = AppendFile::open(path);
+    if (fd < 0 ||
+        !file.open(fd, QIODevice::WriteOnly | QIODevice::Append, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
+        qWarning("kvm: cannot write %s: %s", qPrintable(path),
+                 fd < 0 ? std::strerror(errno) : qPrintable(file.errorString()));
         return;
     }
     file.write(cappedLine(fields.join(QLatin1Char('\t')), maxRecordLineBytes) + '\n');

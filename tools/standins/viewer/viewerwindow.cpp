@@ -1,8 +1,8 @@
 #include "viewerwindow.h"
 
-#include "application/zglobal.h"
 #include "document.h"
 #include "handsetkeys.h"
+#include "look/zglobal.h"
 #include "look/zlook.h"
 #include "textpage.h"
 #include "widgets/zimage.h"

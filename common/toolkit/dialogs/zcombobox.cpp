@@ -1,4 +1,4 @@
-#include "widgets/zcombobox.h"
+#include "dialogs/zcombobox.h"
 
 #include "dialogs/zpopup.h"
 #include "handsetkeys.h"

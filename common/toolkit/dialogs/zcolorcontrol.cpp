@@ -1,4 +1,4 @@
-#include "widgets/zcolorcontrol.h"
+#include "dialogs/zcolorcontrol.h"
 
 #include "dialogs/zpopup.h"
 #include "handsetkeys.h"

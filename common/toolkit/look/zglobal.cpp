@@ -1,4 +1,4 @@
-#include "application/zglobal.h"
+#include "look/zglobal.h"
 
 #include "look/zlook.h"
 
