@@ -2,18 +2,31 @@
 
 set(HANDSET_APPS_DIR ${CMAKE_BINARY_DIR}/apps)
 
+set(HANDSET_PROGRAM_TABLE ${CMAKE_SOURCE_DIR}/tools/launcher/programs.list)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${HANDSET_PROGRAM_TABLE})
+
 # handset_device_path(NAME OUT): where the handset keeps program NAME, from the one program
 # table (tools/launcher/programs.list, which the simulated handset links by): a folder ending
 # in "/" holds the program and its own files, any other path is the program file itself.
 function(handset_device_path name out)
-  set(table ${CMAKE_SOURCE_DIR}/tools/launcher/programs.list)
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${table})
-  file(STRINGS ${table} lines REGEX "^${name}[ \t]")
+  file(STRINGS ${HANDSET_PROGRAM_TABLE} lines REGEX "^${name}[ \t]")
   if(NOT lines)
-    message(FATAL_ERROR "${table}: no line for ${name}")
+    message(FATAL_ERROR "${HANDSET_PROGRAM_TABLE}: no line for ${name}")
   endif()
   string(REGEX REPLACE "^${name}[ \t]+([^ \t]+).*" "\\1" path "${lines}")
   set(${out} ${path} PARENT_SCOPE)
+endfunction()
+
+# handset_suite_programs(OUT): the suite's own programs, those of the table's "programs"
+# component, in its order.
+function(handset_suite_programs out)
+  file(STRINGS ${HANDSET_PROGRAM_TABLE} lines REGEX "^[^# \t]+[ \t]+[^ \t]+[ \t]+programs([ \t]|$)")
+  set(names)
+  foreach(line ${lines})
+    string(REGEX REPLACE "[ \t].*" "" name "${line}")
+    list(APPEND names ${name})
+  endforeach()
+  set(${out} ${names} PARENT_SCOPE)
 endfunction()
 
 # handset_add_program(NAME SOURCES... [DATA dir] [PICTURES manifest]): a program, built into

@@ -2,42 +2,24 @@
 
 #include <QByteArray>
 
-#include <cstddef>
-
-// One MIDlet suite of the catalogue, as read from its index line. Every text field is a
-// zero-terminated byte string, cut to its width (at a whole UTF-8 character) when longer.
+// One MIDlet suite of the catalogue, as read from its index line. Every text field holds the
+// line's bytes, cut (at a whole UTF-8 character) to the width the handset's records give it.
 struct appobj {
-    char id[6];        // MIDlet number, 5 characters
-    char dir[256];     // the suite's folder
-    char name[64];     // display name, UTF-8
-    char jarPath[320]; // the JAR file's full path; empty when the suite cannot be exported
-    char author[64];   // UTF-8
-    char version[64];  // UTF-8
-    appobj *next;      // next record of the same list, null at the end
+    // The most bytes each field keeps.
+    static constexpr qsizetype idWidth = 5;
+    static constexpr qsizetype dirWidth = 255;
+    static constexpr qsizetype textWidth = 63; // name, author, version
+    static constexpr qsizetype jarPathWidth = 319;
+
+    QByteArray id;      // MIDlet number, 5 characters
+    QByteArray dir;     // the suite's folder
+    QByteArray name;    // display name, UTF-8
+    QByteArray jarPath; // the JAR file's full path; empty when the suite cannot be exported
+    QByteArray author;  // UTF-8
+    QByteArray version; // UTF-8
+    // Tells this suite's row from every other row of the run; given when it joins a list.
+    unsigned int serial = 0;
 };
 
-// A zero-filled record.
-appobj *newobj();
-// Copies text into a field of width bytes, cut at a whole UTF-8 character so that the field
-// holds at most width - 1 bytes and its terminator.
-void setField(char *field, std::size_t width, const QByteArray &text);
-template <std::size_t width> void setField(char (&field)[width], const QByteArray &text)
-{
-    setField(field, width, text);
-}
-// Frees a record and every record after it.
-void freeobj(appobj *record);
-
-// A singly linked list of records, kept in the order they were appended.
-namespace AppList
-{
-void append(appobj *&head, appobj *record);
-// The record at a 0-based position, null when there is none.
-appobj *at(appobj *head, int position);
-// Unlinks the record at a 0-based position and returns it (not freed); -1, a position past
-// the end or an empty list changes nothing and gives null.
-appobj *unlink(appobj *&head, int position);
-// Unlinks this record; false when it is not in the list.
-bool remove(appobj *&head, appobj *record);
-int count(const appobj *head);
-} // namespace AppList
+// The text up to its first NUL byte, cut to at most maxBytes bytes at a whole UTF-8 character.
+QByteArray cutToWidth(const QByteArray &text, qsizetype maxBytes);

@@ -1,49 +1,70 @@
 #include "catalogue.h"
 
+#include "cardstorage.h"
+#include "handsetroot.h"
 #include "javastorage.h"
-#include "midletindex.h"
 #include "registries.h"
-#include "registryrecords.h"
+#include "storagearea.h"
+
+#include <QFile>
 
 namespace Catalogue
 {
 namespace
 {
-appobj *readSuites(const QString &indexFile, bool onCard, const QByteArray &cardId)
+using StorageArea::Area;
+using StorageArea::Outcome;
+
+Suites readSuites(Area area, const QString &indexFile, const QByteArray &cardId)
 {
-    appobj *head = nullptr;
-    for (const QByteArray &line : Registries::readLines(indexFile))
-        AppList::append(head, recordOf(line, onCard, cardId));
-    return head;
+    Suites read;
+    const StorageArea::AreaFile index = StorageArea::read(area, indexFile);
+    read.leadsElsewhere = index.outcome == Outcome::Outside;
+    const QList<Registries::IndexLine> lines = Registries::indexLinesOf(index.content);
+    read.suites.reserve(lines.size());
+    for (const Registries::IndexLine &line : lines)
+        read.suites.append(recordOf(line, area == Area::Card, cardId));
+    return read;
 }
 } // namespace
 
-appobj *recordOf(const QByteArray &indexLine, bool onCard, const QByteArray &cardId)
+appobj recordOf(const Registries::IndexLine &fields, bool onCard, const QByteArray &cardId)
 {
-    const Registries::IndexLine fields = Registries::splitIndexLine(indexLine);
-    appobj *record = newobj();
-    setField(record->id, fields.midletNumber);
-    setField(record->name, fields.name);
-    setField(record->author, fields.vendor);
-    setField(record->version, fields.version);
-    setField(record->dir, fields.folder);
+    appobj record;
+    record.id = cutToWidth(fields.midletNumber, appobj::idWidth);
+    record.name = cutToWidth(fields.name, appobj::textWidth);
+    record.author = cutToWidth(fields.vendor, appobj::textWidth);
+    record.version = cutToWidth(fields.version, appobj::textWidth);
+    record.dir = cutToWidth(fields.folder, appobj::dirWidth);
     const QByteArray jarPath = onCard ? JavaStorage::cardJarPath(cardId, fields.jarName)
                                       : JavaStorage::phoneJarPath(fields.jarName);
     // A path cut to the field would name another file: such a suite cannot be exported.
-    if (jarPath.size() < qsizetype(sizeof record->jarPath))
-        setField(record->jarPath, jarPath);
+    if (jarPath.size() <= appobj::jarPathWidth)
+        record.jarPath = jarPath;
     return record;
 }
 
-appobj *readCardSuites(const QByteArray &cardId)
+appobj recordOf(const QByteArray &indexLine, bool onCard, const QByteArray &cardId)
 {
-    if (!JavaStorage::isSafeName(cardId))
-        return nullptr;
-    return readSuites(Registries::cardIndex(QString::fromLatin1(cardId)), true, cardId);
+    return recordOf(Registries::splitIndexLine(indexLine), onCard, cardId);
 }
 
-appobj *readPhoneSuites()
+Suites readCardSuites(const QByteArray &cardId)
 {
-    return readSuites(Registries::phoneIndex(), false, {});
+    const QString storage = CardStorage::folderOf(cardId);
+    if (storage.isEmpty())
+        return {};
+    const StorageArea::HeldFolder folder(Area::Card, QFile::encodeName(handsetPath(storage)));
+    if (folder.outcome() == Outcome::Outside) {
+        Suites none;
+        none.leadsElsewhere = true;
+        return none;
+    }
+    return readSuites(Area::Card, Registries::cardIndex(QString::fromLatin1(cardId)), cardId);
+}
+
+Suites readPhoneSuites()
+{
+    return readSuites(Area::Phone, Registries::phoneIndex(), {});
 }
 } // namespace Catalogue

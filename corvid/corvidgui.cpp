@@ -1,6 +1,7 @@
 #include "corvidgui.h"
 
 #include "application/zapplication.h"
+#include "cardstorage.h"
 #include "catalogue.h"
 #include "dialogs/zmessagedlg.h"
 #include "handsetfiles.h"
@@ -8,8 +9,8 @@
 #include "javastorage.h"
 #include "look/picturefile.h"
 #include "look/zglobal.h"
-#include "registryrecords.h"
 #include "suiteremoval.h"
+#include "visiblename.h"
 #include "vmrun.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlistbox.h"
@@ -24,14 +25,7 @@
 
 namespace
 {
-const char pictureOfSuite[] = "/Files/MIDlet-1.png";
 const char rowLayout[] = "%I48%M";
-
-// Makes a handset folder the working directory when it can be opened; false otherwise.
-bool enterFolder(const QString &folder)
-{
-    return QDir::setCurrent(handsetPath(folder));
-}
 
 // Runs a pop-up to its end and deletes it.
 int runPopup(ZPopup *popup)
@@ -40,6 +34,32 @@ int runPopup(ZPopup *popup)
     delete popup;
     return answer;
 }
+
+bool isJavaFolder(const QString &folder)
+{
+    return QFileInfo(handsetPath(folder)).isDir();
+}
+
+// A suite's name as the screen shows it.
+QString shownName(const appobj &record)
+{
+    return visibleName(QString::fromUtf8(record.name));
+}
+
+QString pictureFileOf(const appobj &record)
+{
+    return handsetPath(QString::fromUtf8(record.dir + '/' + JavaStorage::pictureInSuite()));
+}
+// The first few names of a list, and how many in all when there are more.
+QString someNames(const QStringList &names)
+{
+    constexpr int named = 3;
+    QString shown = names.mid(0, named).join(QStringLiteral(", "));
+    if (names.size() > named)
+        shown += QStringLiteral(", … (%1)").arg(names.size());
+    return shown;
+}
+
 } // namespace
 
 CorvidGUI::CorvidGUI(QWidget *parent, const QString &programPath)
@@ -52,7 +72,7 @@ CorvidGUI::CorvidGUI(QWidget *parent, const QString &programPath)
     setContentWidget(form);
     softKey = new ZSoftKey(tr("CST_2A").toLatin1().constData(), form, this);
     optMenu = new ZOptionsMenu(ZGlobal::getContentR(false), this, 0, 55);
-    cardPresent = QFileInfo(handsetPath(HandsetFiles::cardJavaFolder())).isDir();
+    cardPresent = isJavaFolder(HandsetFiles::cardJavaFolder());
     fillOptionsMenu();
     setUpSoftKeys();
     addPages();
@@ -60,15 +80,10 @@ CorvidGUI::CorvidGUI(QWidget *parent, const QString &programPath)
     connect(phoneList, SIGNAL(selected(int)), this, SLOT(objectSelected(int)));
     connect(cardList, SIGNAL(selected(int)), this, SLOT(objectSelected(int)));
     // Once the window shows its lists.
-    QTimer::singleShot(0, this, &CorvidGUI::askAboutLostSuites);
+    QTimer::singleShot(0, this, &CorvidGUI::greet);
 }
 
-CorvidGUI::~CorvidGUI()
-{
-    freeobj(phone_appobjects);
-    freeobj(sd_appobjects);
-}
-
+CorvidGUI::~CorvidGUI() = default;
 QString CorvidGUI::lc(const char *key)
 {
     return texts.lc(key);
@@ -110,21 +125,23 @@ void CorvidGUI::addPages()
 
 void CorvidGUI::initBoxes()
 {
-    welcome();
-    if (enterFolder(HandsetFiles::cardJavaFolder())) {
-        setField(imsi, Registries::readCardId());
-        for (appobj *record = Catalogue::readCardSuites(QByteArray(imsi)); record;) {
-            appobj *next = record->next;
-            append_sd_obj(record);
-            record = next;
-        }
+    if (isJavaFolder(HandsetFiles::cardJavaFolder())) {
+        vmFolder = HandsetFiles::cardJavaFolder();
+        const CardStorage::Found found = CardStorage::find();
+        imsi = found.cardId;
+        Catalogue::Suites card;
+        if (found.outcome == StorageArea::Outcome::Outside)
+            card.leadsElsewhere = true;
+        else
+            card = Catalogue::readCardSuites(imsi);
+        cardLeadsElsewhere = card.leadsElsewhere;
+        for (appobj &record : card.suites)
+            append_sd_obj(std::move(record));
     }
-    if (enterFolder(HandsetFiles::phoneJavaFolder())) {
-        for (appobj *record = Catalogue::readPhoneSuites(); record;) {
-            appobj *next = record->next;
-            append_phone_obj(record);
-            record = next;
-        }
+    if (isJavaFolder(HandsetFiles::phoneJavaFolder())) {
+        vmFolder = HandsetFiles::phoneJavaFolder();
+        for (appobj &record : Catalogue::readPhoneSuites().suites)
+            append_phone_obj(std::move(record));
     }
     refreshView();
 }
@@ -133,117 +150,141 @@ void CorvidGUI::refreshView()
 {
     cardList->clear();
     phoneList->clear();
-    const std::pair<appobj *, ZListBox *> lists[] = {{sd_appobjects, cardList},
-                                                     {phone_appobjects, phoneList}};
-    for (const auto &[head, listBox] : lists) {
-        for (appobj *record = head; record;) {
-            appobj *next = record->next;
+    for (ZListBox *listBox : {cardList, phoneList}) {
+        // A copy: an invalid entry removed leaves the list meanwhile.
+        const QList<appobj> suites = listOf(listBox);
+        for (const appobj &record : suites)
             append_obj_to_ui(record, listBox);
-            record = next;
-        }
     }
 }
 
-void CorvidGUI::append_obj_to_ui(appobj *record, ZListBox *listBox)
+QPixmap CorvidGUI::pictureOf(const appobj &record)
 {
-    auto *row = new ZSettingItem(listBox, QString());
-    const QString pictureFile = handsetPath(QString::fromUtf8(record->dir) + pictureOfSuite);
-    const QFileInfo pictureInfo(pictureFile);
-    if (!pictureInfo.exists()) {
-        if (isInvalid == 0)
-            lostSuites << QString::fromUtf8(record->name);
-        if (isInvalid == 1) {
-            delete row;
-            removeInvalid(record, listBox);
-            return;
-        }
-    }
     // A picture that is there but does not decode (or is no regular file) leaves the suite as
     // it is, shown with the help icon.
-    QImage picture = imageFile(pictureFile);
+    QImage picture = imageFile(pictureFileOf(record));
     if (picture.isNull())
         picture = iconReader.getIcon(QStringLiteral("help_std.bmp"), true).toImage();
-    row->setPixmap(
-        0, QPixmap::fromImage(picture.scaled(pictureSize, pictureSize, Qt::IgnoreAspectRatio,
-                                             Qt::SmoothTransformation)));
-    row->appendSubItem(1, QString::fromUtf8(record->name), false);
+    return QPixmap::fromImage(
+        picture.scaled(pictureSize, pictureSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+}
+
+void CorvidGUI::append_obj_to_ui(const appobj &record, ZListBox *listBox)
+{
+    if (!QFileInfo::exists(pictureFileOf(record))) {
+        if (isInvalid == InvalidEntries::NotAsked)
+            lostSuites << shownName(record);
+        if (isInvalid == InvalidEntries::Remove && removeInvalid(record, listBox))
+            return;
+    }
+    auto *row = new ZSettingItem(listBox, QString());
+    row->setReservedData(record.serial);
+    row->setPixmap(0, pictureOf(record));
+    row->appendSubItem(1, shownName(record), false);
     listBox->insertItem(row);
 }
 
-void CorvidGUI::removeInvalid(appobj *record, ZListBox *listBox)
+bool CorvidGUI::removeInvalid(const appobj &record, ZListBox *listBox)
 {
-    uninstall(record, listBox == cardList ? SuiteRemoval::Card : SuiteRemoval::Phone);
-    AppList::remove(listOf(listBox), record);
-    freeobj(record);
+    const int where = listBox == cardList ? SuiteRemoval::Card : SuiteRemoval::Phone;
+    if (!SuiteRemoval::uninstall(record.id, record.dir, where, imsi).ok()) {
+        notRemoved << shownName(record);
+        return false;
+    }
+    forget(record, where);
+    return true;
+}
+
+void CorvidGUI::greet()
+{
+    welcome();
+    if (cardLeadsElsewhere)
+        showNote(lc("POP_ERROR"), lc("POP_CARD_ELSEWHERE"), "error_pop.bmp");
+    askAboutLostSuites();
 }
 
 void CorvidGUI::askAboutLostSuites()
 {
-    if (isInvalid != 0 || lostSuites.isEmpty())
+    if (isInvalid != InvalidEntries::NotAsked || lostSuites.isEmpty())
         return;
-    constexpr int named = 3;
-    QString names = lostSuites.mid(0, named).join(QStringLiteral(", "));
-    if (lostSuites.size() > named)
-        names += QStringLiteral(", … (%1)").arg(lostSuites.size());
+    const QString names = someNames(lostSuites);
     lostSuites.clear();
     // Over this window, which takes the keys again afterwards.
     const int answer = runPopup(new ZMessageDlg(lc("POP_INVALIDENTRY_TITLE"),
                                                 lc("POP_INVALIDENTRY_TEXT") + '\n' + names,
                                                 ZMessageDlg::YesNo, 0, this));
-    isInvalid = answer ? 1 : 2;
-    if (isInvalid == 1)
-        refreshView();
+    isInvalid = answer ? InvalidEntries::Remove : InvalidEntries::Keep;
+    if (isInvalid != InvalidEntries::Remove)
+        return;
+    refreshView();
+    if (!notRemoved.isEmpty())
+        showNote(lc("POP_INVALIDENTRY_TITLE"), lc("POP_UNINST_FAILED") + someNames(notRemoved),
+                 "error_pop.bmp");
+    notRemoved.clear();
 }
 
-appobj *&CorvidGUI::listOf(ZListBox *listBox)
+QList<appobj> &CorvidGUI::listOf(ZListBox *listBox)
 {
     return listBox == cardList ? sd_appobjects : phone_appobjects;
 }
 
-void CorvidGUI::append_sd_obj(appobj *record)
+ZListBox *CorvidGUI::listBoxOf(int where)
 {
-    AppList::append(sd_appobjects, record);
+    return where == SuiteRemoval::Card ? cardList : phoneList;
 }
 
-void CorvidGUI::append_phone_obj(appobj *record)
+void CorvidGUI::append_sd_obj(appobj record)
 {
-    AppList::append(phone_appobjects, record);
+    record.serial = ++lastSerial;
+    sd_appobjects.append(std::move(record));
 }
 
-void CorvidGUI::delete_sd_obj(int position)
+void CorvidGUI::append_phone_obj(appobj record)
 {
-    AppList::unlink(sd_appobjects, position);
+    record.serial = ++lastSerial;
+    phone_appobjects.append(std::move(record));
 }
 
-void CorvidGUI::delete_phone_obj(int position)
+int CorvidGUI::rowOf(const appobj &record, ZListBox *listBox) const
 {
-    AppList::unlink(phone_appobjects, position);
+    for (int row = 0; row < listBox->count(); ++row) {
+        if (listBox->item(row)->getReservedData() == record.serial)
+            return row;
+    }
+    return -1;
 }
 
-appobj *CorvidGUI::getCurObj()
+void CorvidGUI::forget(const appobj &record, int where)
+{
+    ZListBox *listBox = listBoxOf(where);
+    listOf(listBox).removeIf([&record](const appobj &s) { return s.serial == record.serial; });
+    if (const int row = rowOf(record, listBox); row != -1)
+        listBox->removeItem(row);
+}
+
+std::optional<appobj> CorvidGUI::getCurObj()
 {
     ZListBox *listBox = tabs->currentPageIndex() == 1 ? cardList : phoneList;
-    if (appobj *record = AppList::at(listOf(listBox), listBox->currentItem()))
-        return record;
+    if (const int row = listBox->currentItem(); row != -1) {
+        const unsigned int serial = listBox->item(row)->getReservedData();
+        for (const appobj &record : listOf(listBox)) {
+            if (record.serial == serial)
+                return record;
+        }
+    }
     auto *notice = new ZNoticeDlg(1, 2000, lc("POP_ERROR"), lc("POP_NO_OBJECT"));
     notice->setTitleIcon(iconReader.getIcon(QStringLiteral("error_pop.bmp"), true));
     runPopup(notice);
-    return nullptr;
-}
-
-void CorvidGUI::uninstall(appobj *record, int where)
-{
-    SuiteRemoval::uninstall(QByteArray(record->id), QByteArray(record->dir), where,
-                            QByteArray(imsi));
+    return std::nullopt;
 }
 
 void CorvidGUI::getJar()
 {
-    appobj *record = getCurObj();
+    const std::optional<appobj> record = getCurObj();
     if (!record)
         return;
-    const QString jar = QFileInfo(QString::fromUtf8(record->jarPath)).fileName();
-    if (SuiteRemoval::exportJar(QByteArray(record->jarPath)))
+    const QString jar = visibleName(QFileInfo(QString::fromUtf8(record->jarPath)).fileName());
+    if (SuiteRemoval::exportJar(record->jarPath))
         showNote(lc("POP_EXPORT_TITLE"),
                  lc("POP_EXPORT_DONE") + HandsetFiles::javaExportFolder() + jar, "info_pop.bmp");
     else
@@ -252,40 +293,40 @@ void CorvidGUI::getJar()
 
 void CorvidGUI::showNote(const QString &title, const QString &text, const char *iconName)
 {
-    auto *popup = new ZMessageDlg(title, text, ZMessageDlg::JustOk);
+    auto *popup = new ZMessageDlg(title, text, ZMessageDlg::JustOk, 0, this);
     popup->setTitleIcon(iconReader.getIcon(QString::fromLatin1(iconName), true));
     runPopup(popup);
 }
 
 void CorvidGUI::uninst()
 {
-    appobj *record = getCurObj();
+    const std::optional<appobj> record = getCurObj();
     if (!record)
         return;
-    const QString question = lc("POP_DEL_TEXT") + QString::fromUtf8(record->name) + " ?";
+    const QString question = lc("POP_DEL_TEXT") + shownName(*record) + " ?";
     if (runPopup(new ZMessageDlg(lc("POP_DEL_TITLE"), question, ZMessageDlg::YesNo)) != 1)
         return;
-    const int page = tabs->currentPageIndex();
-    const int phoneRow = phoneList->currentItem();
-    const int cardRow = cardList->currentItem();
-    uninstall(record, page == 1 ? SuiteRemoval::Card : SuiteRemoval::Phone);
-    if (page == 1 && cardRow != -1) {
-        cardList->removeItem(cardRow);
-        freeobj(AppList::unlink(sd_appobjects, cardRow));
-    } else if (page == 0 && phoneRow != -1) {
-        phoneList->removeItem(phoneRow);
-        freeobj(AppList::unlink(phone_appobjects, phoneRow));
+    const int where = tabs->currentPageIndex() == 1 ? SuiteRemoval::Card : SuiteRemoval::Phone;
+    if (SuiteRemoval::uninstall(record->id, record->dir, where, imsi).ok()) {
+        forget(*record, where);
+        return;
     }
+    // The row stays, showing what is left of the suite.
+    ZListBox *listBox = listBoxOf(where);
+    if (const int row = rowOf(*record, listBox); row != -1)
+        listBox->item(row)->setPixmap(0, pictureOf(*record));
+    showNote(lc("POP_DEL_TITLE"), lc("POP_UNINST_FAILED") + shownName(*record), "error_pop.bmp");
 }
 
 void CorvidGUI::props()
 {
-    appobj *record = getCurObj();
+    const std::optional<appobj> record = getCurObj();
     if (!record)
         return;
-    const QString text = lc("PROP_NAME") + QString::fromUtf8(record->name) + '\n' +
-                         lc("PROP_AUTHOR") + QString::fromUtf8(record->author) + '\n' +
-                         lc("PROP_VERSION") + QString::fromUtf8(record->version) + '\n';
+    const QString text = lc("PROP_NAME") + shownName(*record) + '\n' + lc("PROP_AUTHOR") +
+                         visibleName(QString::fromUtf8(record->author)) + '\n' +
+                         lc("PROP_VERSION") + visibleName(QString::fromUtf8(record->version)) +
+                         '\n';
     showNote(lc("POP_PROPS"), text, "info_pop.bmp");
 }
 
@@ -297,7 +338,7 @@ void CorvidGUI::welcome()
                                             "Support: forum.corvid.example.org\n"
                                             "Exported JAR files are kept in\n%1")
                                  .arg(HandsetFiles::javaExportFolder()),
-                             ZMessageDlg::JustOk));
+                             ZMessageDlg::JustOk, 0, this));
 }
 
 void CorvidGUI::about()
@@ -318,7 +359,8 @@ void CorvidGUI::quit()
 
 void CorvidGUI::objectSelected(int)
 {
-    if (appobj *record = getCurObj())
+    if (const std::optional<appobj> record = getCurObj())
         runToEnd(handsetPath(HandsetFiles::javaVm()),
-                 {QString::fromLatin1(launchArgument), QString::fromLatin1(record->id)});
+                 {QString::fromLatin1(launchArgument), QString::fromLatin1(record->id)},
+                 vmFolder.isEmpty() ? QString() : handsetPath(vmFolder));
 }

@@ -5,7 +5,10 @@
 #include "look/res_icon_reader.h"
 #include "widgets/zkbmainwidget.h"
 
+#include <QList>
 #include <QStringList>
+
+#include <optional>
 
 class ZFormContainer;
 class ZListBox;
@@ -15,7 +18,8 @@ class ZSoftKey;
 
 // The Java manager's window: the suites in phone memory (page 0) and on the memory card
 // (page 1), each a row with its picture and name; the options menu exports, uninstalls and
-// shows a suite; selecting a row runs it in the Java VM.
+// shows a suite; selecting a row runs it in the Java VM. The welcome pop-up, and the questions
+// about what was found, come once the window shows.
 class CorvidGUI : public ZKbMainWidget
 {
     Q_OBJECT
@@ -30,21 +34,52 @@ public:
     // Pictures of the rows are scaled to this size.
     static constexpr int pictureSize = 20;
 
-    QString lc(const char *key);
+public Q_SLOTS:
+    void getJar();
+    void uninst();
+    void props();
+    void about();
+    void quit();
+    void objectSelected(int);
 
-    // The catalogue: record i of a list is row i of its list box.
+private:
+    // The answer to the invalid-entry question, for the whole run.
+    enum class InvalidEntries { NotAsked, Remove, Keep };
+
+    QString lc(const char *key);
+    void fillOptionsMenu();
+    void setUpSoftKeys();
+    void addPages();
+
+    // The catalogue: each row keeps its suite's serial.
     void initBoxes();
-    void append_obj_to_ui(appobj *record, ZListBox *listBox);
+    void append_obj_to_ui(const appobj &record, ZListBox *listBox);
+    // The suite's picture as its row shows it, or the help icon.
+    QPixmap pictureOf(const appobj &record);
     void refreshView();
-    void append_sd_obj(appobj *record);
-    void append_phone_obj(appobj *record);
-    void delete_sd_obj(int position);
-    void delete_phone_obj(int position);
-    // The suite under the cursor of the visible page; null, after a notice, when none is.
-    appobj *getCurObj();
-    // Deletes the suite's folder where it is the suite's own, and clears it from the index and
-    // registry of where: the storage area of the list it is shown in, whatever its folder says.
-    void uninstall(appobj *record, int where);
+    void append_sd_obj(appobj record);
+    void append_phone_obj(appobj record);
+    QList<appobj> &listOf(ZListBox *listBox);
+    ZListBox *listBoxOf(int where);
+    // The suite under the cursor of the visible page; none, after a notice, when none is.
+    std::optional<appobj> getCurObj();
+    // The row that shows this suite, -1 when none does.
+    int rowOf(const appobj &record, ZListBox *listBox) const;
+    // Takes a suite that is gone off its list and its row.
+    void forget(const appobj &record, int where);
+
+    // Uninstalls a suite shown on the page of where, and says so when it could not.
+    bool uninstall(const appobj &record, int where);
+    // Removes a suite whose files have gone: its folder (where it is its own), its index line,
+    // its registry record and its record of the list.
+    bool removeInvalid(const appobj &record, ZListBox *listBox);
+
+    // What comes once the window shows: the welcome, what the card could not give, the
+    // question about lost suites.
+    void greet();
+    void welcome();
+    void askAboutLostSuites();
+    void showNote(const QString &title, const QString &text, const char *iconName);
 
     bool cardPresent = false;
     ZFormContainer *form;
@@ -55,34 +90,19 @@ public:
     ZListBox *cardList;
     RES_ICON_Reader iconReader;
 
-    appobj *phone_appobjects = nullptr;
-    appobj *sd_appobjects = nullptr;
-    char imsi[16] = {};
-    // The invalid-entry answer of this run: 0 not asked, 1 remove such suites, 2 keep them.
-    int isInvalid = 0;
-
-public Q_SLOTS:
-    void getJar();
-    void uninst();
-    void props();
-    void about();
-    void quit();
-    void objectSelected(int);
-
-private:
-    void welcome();
-    void fillOptionsMenu();
-    void setUpSoftKeys();
-    void addPages();
-    appobj *&listOf(ZListBox *listBox);
-    // Removes a suite whose files have gone: its folder (where it is its own), its index line,
-    // its registry record and its record of the list.
-    void removeInvalid(appobj *record, ZListBox *listBox);
-    // Asks, over the list, whether to remove the suites whose files have gone.
-    void askAboutLostSuites();
-    void showNote(const QString &title, const QString &text, const char *iconName);
+    QList<appobj> phone_appobjects;
+    QList<appobj> sd_appobjects;
+    unsigned int lastSerial = 0;
+    QByteArray imsi; // the card id
+    InvalidEntries isInvalid = InvalidEntries::NotAsked;
+    // The card's Java files lead off the card: nothing was read from them.
+    bool cardLeadsElsewhere = false;
+    // Where the Java VM runs: the last Java folder that exists (a handset path).
+    QString vmFolder;
 
     CorvidTexts texts;
     // Suites listed without their files before the question was answered.
     QStringList lostSuites;
+    // Lost suites whose removal failed.
+    QStringList notRemoved;
 };

@@ -32,9 +32,7 @@ bool isLanguageCode(const QByteArray &code)
 // A text cut to the bytes the program uses, at a whole UTF-8 character.
 QString shownText(const QByteArray &text)
 {
-    char buffer[CorvidTexts::maxTextBytes + 1];
-    setField(buffer, sizeof(buffer), text);
-    return QString::fromUtf8(buffer);
+    return QString::fromUtf8(cutToWidth(text, CorvidTexts::maxTextBytes));
 }
 } // namespace
 

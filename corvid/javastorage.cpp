@@ -1,10 +1,13 @@
 #include "javastorage.h"
 
+#include "cardstorage.h"
 #include "handsetfiles.h"
 #include "handsetroot.h"
+#include "storagearea.h"
 
 #include <QDir>
 #include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 
@@ -12,6 +15,8 @@ namespace JavaStorage
 {
 namespace
 {
+using StorageArea::Area;
+
 // The storage's own files: a suite's folder is never one of them and never holds them.
 bool isStorageFileName(const QString &name)
 {
@@ -19,11 +24,13 @@ bool isStorageFileName(const QString &name)
            name == QLatin1String("InstalledDB");
 }
 
-// The host folder that a handset folder resolves to, links followed; empty when it is none.
-QString resolvedFolder(const QString &handsetFolder)
+// The host folder that a handset folder resolves to inside the area, links followed; empty
+// when it is none.
+QString resolvedFolder(const QString &handsetFolder, Area area)
 {
     const QFileInfo info(handsetPath(handsetFolder));
-    return info.isDir() ? info.canonicalFilePath() : QString();
+    const QString resolved = info.isDir() ? info.canonicalFilePath() : QString();
+    return StorageArea::contains(area, QFile::encodeName(resolved)) ? resolved : QString();
 }
 
 bool holdsStorageFiles(const QString &hostFolder)
@@ -45,10 +52,10 @@ QString storageAbove(const QString &resolved, bool onCard, const QByteArray &car
     QStringList storages;
     if (!onCard)
         storages << HandsetFiles::phoneJavaFolder() << HandsetFiles::phoneJavaFolderOfTaskManager();
-    else if (!cardStorage(cardId).isEmpty())
-        storages << cardStorage(cardId);
+    else if (!CardStorage::folderOf(cardId).isEmpty())
+        storages << CardStorage::folderOf(cardId);
     for (const QString &storage : std::as_const(storages)) {
-        const QString root = resolvedFolder(storage);
+        const QString root = resolvedFolder(storage, onCard ? Area::Card : Area::Phone);
         if (!root.isEmpty() && resolved.startsWith(root + QLatin1Char('/')))
             return root;
     }
@@ -65,44 +72,18 @@ bool overlaps(const QString &one, const QString &other)
 bool meetsAnotherSuite(const QString &resolved, const QList<QByteArray> &otherSuiteFolders)
 {
     for (const QByteArray &other : otherSuiteFolders) {
-        const QString otherResolved = resolvedFolder(QString::fromUtf8(other));
+        const QFileInfo info(handsetPath(QString::fromUtf8(other)));
+        const QString otherResolved = info.isDir() ? info.canonicalFilePath() : QString();
         if (!otherResolved.isEmpty() && overlaps(resolved, otherResolved))
             return true;
     }
     return false;
 }
-} // namespace
 
-bool isSafeName(const QByteArray &name)
+// The path itself names a folder below some storage: absolute, no "." or ".." steps, no step
+// named like a storage file.
+bool isPlainSuitePath(const QString &path)
 {
-    // A NUL byte would end the path early, at another file.
-    return !name.contains('/') && !name.contains("..") && !name.contains('\0');
-}
-
-QString cardStorage(const QByteArray &cardId)
-{
-    return isSafeName(cardId) ? HandsetFiles::cardStorageFolder(QString::fromLatin1(cardId))
-                              : QString();
-}
-
-QByteArray phoneJarPath(const QByteArray &jarName)
-{
-    if (!isSafeName(jarName))
-        return {};
-    return HandsetFiles::phoneJavaFolder().toUtf8() + '/' + jarName + ".jar";
-}
-
-QByteArray cardJarPath(const QByteArray &cardId, const QByteArray &jarName)
-{
-    if (!isSafeName(jarName) || !isSafeName(cardId))
-        return {};
-    return cardStorage(cardId).toUtf8() + '/' + '/' + jarName + ".jar";
-}
-
-bool isSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &cardId,
-                   const QList<QByteArray> &otherSuiteFolders)
-{
-    const QString path = QString::fromUtf8(folder);
     if (!path.startsWith(QLatin1Char('/')))
         return false;
     const QStringList steps = path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -110,9 +91,13 @@ bool isSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &card
         if (step == QLatin1String(".") || step == QLatin1String("..") || isStorageFileName(step))
             return false;
     }
-    const QString resolved = resolvedFolder(path);
-    if (resolved.isEmpty())
-        return false;
+    return true;
+}
+
+// The checks of isSuiteFolder on where the folder resolved to.
+bool isSuiteFolderAt(const QString &resolved, bool onCard, const QByteArray &cardId,
+                     const QList<QByteArray> &otherSuiteFolders)
+{
     const QString storage = storageAbove(resolved, onCard, cardId);
     if (storage.isEmpty())
         return false;
@@ -124,12 +109,67 @@ bool isSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &card
     return !holdsStorageFiles(resolved) && !meetsAnotherSuite(resolved, otherSuiteFolders);
 }
 
-void removeSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &cardId,
-                       const QList<QByteArray> &otherSuiteFolders)
+StorageArea::HeldFolder holdSuiteFolder(const QByteArray &folder, bool onCard)
 {
-    if (!isSuiteFolder(folder, onCard, cardId, otherSuiteFolders))
-        return;
-    // removeRecursively removes links themselves and never descends into them.
-    QDir(resolvedFolder(QString::fromUtf8(folder))).removeRecursively();
+    return StorageArea::HeldFolder(onCard ? Area::Card : Area::Phone,
+                                   QFile::encodeName(handsetPath(QString::fromUtf8(folder))));
+}
+} // namespace
+
+QByteArray phoneJarPath(const QByteArray &jarName)
+{
+    if (!CardStorage::isSafeName(jarName))
+        return {};
+    return HandsetFiles::phoneJavaFolder().toUtf8() + '/' + jarName + ".jar";
+}
+
+QByteArray cardJarPath(const QByteArray &cardId, const QByteArray &jarName)
+{
+    if (!CardStorage::isSafeName(jarName) || !CardStorage::isSafeName(cardId))
+        return {};
+    return CardStorage::folderOf(cardId).toUtf8() + '/' + '/' + jarName + ".jar";
+}
+
+bool isSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &cardId,
+                   const QList<QByteArray> &otherSuiteFolders)
+{
+    if (!isPlainSuitePath(QString::fromUtf8(folder)))
+        return false;
+    const StorageArea::HeldFolder held = holdSuiteFolder(folder, onCard);
+    return held.isHeld() &&
+           isSuiteFolderAt(QFile::decodeName(held.resolved()), onCard, cardId, otherSuiteFolders);
+}
+
+FolderRemoval removeSuiteFolder(const QByteArray &folder, bool onCard, const QByteArray &cardId,
+                                const QList<QByteArray> &otherSuiteFolders)
+{
+    if (!isPlainSuitePath(QString::fromUtf8(folder)))
+        return FolderRemoval::NotTheSuites;
+    const StorageArea::HeldFolder held = holdSuiteFolder(folder, onCard);
+    switch (held.outcome()) {
+    case StorageArea::Outcome::Done:
+        break;
+    case StorageArea::Outcome::Missing:
+        return FolderRemoval::Absent;
+    case StorageArea::Outcome::Failed:
+        return FolderRemoval::Failed;
+    default:
+        return FolderRemoval::NotTheSuites;
+    }
+    if (!isSuiteFolderAt(QFile::decodeName(held.resolved()), onCard, cardId, otherSuiteFolders))
+        return FolderRemoval::NotTheSuites;
+    bool partly = false;
+    const StorageArea::Outcome outcome = StorageArea::removeFolder(held, pictureInSuite(), &partly);
+    if (outcome == StorageArea::Outcome::Done)
+        return FolderRemoval::Removed;
+    if (partly)
+        return FolderRemoval::PartlyRemoved;
+    return outcome == StorageArea::Outcome::Outside ? FolderRemoval::NotTheSuites
+                                                    : FolderRemoval::Failed;
+}
+
+QByteArray pictureInSuite()
+{
+    return QByteArrayLiteral("Files/MIDlet-1.png");
 }
 } // namespace JavaStorage

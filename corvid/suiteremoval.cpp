@@ -1,5 +1,6 @@
 #include "suiteremoval.h"
 
+#include "cardstorage.h"
 #include "filereplace.h"
 #include "handsetfiles.h"
 #include "handsetroot.h"
@@ -8,6 +9,7 @@
 #include "registries.h"
 #include "registryrecords.h"
 #include "regularfile.h"
+#include "storagearea.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +20,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -155,40 +158,96 @@ Keep recordStays(const QByteArray &midletNumber)
     };
 }
 
-// Rewrites a regular file through the filter, streaming it into the new file; a file without
-// the suite is left untouched.
-void rewrite(const QString &handsetFile, int lineCount, const Keep &keep)
+// A rewrite of one file of a storage area, written aside first and put in place by commit().
+class PendingRewrite
 {
-    const QString file = handsetPath(handsetFile);
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    struct stat status {
-    };
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
-        FileReplace::Companion companion(file, FileReplace::AtLink::Follow, &status);
-        const Read read = [fd](char *to, qsizetype room) -> qsizetype {
-            for (;;) {
-                const ssize_t n = ::read(fd, to, size_t(room));
-                if (n >= 0 || errno != EINTR)
-                    return n;
-            }
-        };
-        const Write write = [&companion](QByteArrayView bytes) { return companion.write(bytes); };
-        const Filtered result = companion.isGood()
-                                    ? filterUnits(read, write, lineCount, keep, readBlockSize)
-                                    : Filtered();
-        if (result.whole && result.droppedAny)
-            companion.commit();
+public:
+    PendingRewrite(StorageArea::Area area, const QString &handsetFile, int lineCount,
+                   const Keep &keep)
+        : file(StorageArea::read(area, handsetFile))
+    {
+        if (file.outcome == StorageArea::Outcome::Missing)
+            return;
+        if (file.outcome != StorageArea::Outcome::Done) {
+            state = Change::Failed;
+            return;
+        }
+        const QByteArray kept = filtered(file.content, lineCount, keep, readBlockSize);
+        if (kept.size() == file.content.size())
+            return;
+        // Through the folder held since the file was checked, so the file replaced is that one.
+        companion = std::make_unique<FileReplace::Companion>(
+            file.folder.pathTo(file.name), FileReplace::AtLink::Replace, &file.status);
+        state = companion->isGood() && companion->write(kept) ? Change::Done : Change::Failed;
     }
-    ::close(fd);
+
+    Change prepared() const { return state; }
+
+    Change commit()
+    {
+        if (state == Change::Done && !companion->commit())
+            state = Change::Failed;
+        return state;
+    }
+
+private:
+    StorageArea::AreaFile file;
+    std::unique_ptr<FileReplace::Companion> companion;
+    Change state = Change::Unchanged;
+};
+
+// The index and registry rewrites of a storage area; none for any other where.
+struct AreaRewrites {
+    std::unique_ptr<PendingRewrite> index;
+    std::unique_ptr<PendingRewrite> registry;
+
+    bool prepared() const
+    {
+        return index && index->prepared() != Change::Failed &&
+               registry->prepared() != Change::Failed;
+    }
+    // What was done when nothing is committed: only the failures.
+    Cleared state() const
+    {
+        const auto failedOrNot = [](const std::unique_ptr<PendingRewrite> &rewrite) {
+            return rewrite && rewrite->prepared() == Change::Failed ? Change::Failed
+                                                                    : Change::Unchanged;
+        };
+        return {failedOrNot(index), failedOrNot(registry)};
+    }
+    Cleared commit()
+    {
+        if (!index)
+            return {};
+        const Change indexChange = index->commit();
+        return {indexChange, registry->commit()};
+    }
+};
+
+AreaRewrites prepareRewrites(const QByteArray &midletNumber, int where, const QByteArray &cardId)
+{
+    AreaRewrites rewrites;
+    if (where != Phone && where != Card)
+        return rewrites;
+    const StorageArea::Area area =
+        where == Card ? StorageArea::Area::Card : StorageArea::Area::Phone;
+    const QString index = where == Phone ? Registries::phoneIndex()
+                          : CardStorage::isSafeName(cardId)
+                              ? Registries::cardIndex(QString::fromLatin1(cardId))
+                              : QString();
+    const QString registry =
+        where == Phone ? Registries::installedDB() : Registries::cardRegistry();
+    rewrites.index = std::make_unique<PendingRewrite>(area, index, 1, indexLineStays(midletNumber));
+    rewrites.registry = std::make_unique<PendingRewrite>(
+        area, registry, Registries::recordLineCount, recordStays(midletNumber));
+    return rewrites;
 }
 
 // The folders the index lines of every other suite name, on the phone and on the card.
 QList<QByteArray> foldersOfOtherSuites(const QByteArray &midletNumber, const QByteArray &cardId)
 {
     QStringList indexes{Registries::phoneIndex()};
-    if (JavaStorage::isSafeName(cardId))
+    if (CardStorage::isSafeName(cardId))
         indexes << Registries::cardIndex(QString::fromLatin1(cardId));
     QList<QByteArray> folders;
     for (const QString &index : std::as_const(indexes)) {
@@ -213,26 +272,34 @@ QByteArray registryWithout(const QByteArray &content, const QByteArray &midletNu
     return filtered(content, Registries::recordLineCount, recordStays(midletNumber), blockSize);
 }
 
-void clearReg(const QByteArray &midletNumber, int where, const QByteArray &cardId)
+Cleared clearReg(const QByteArray &midletNumber, int where, const QByteArray &cardId)
 {
-    if (where == Phone) {
-        rewrite(Registries::phoneIndex(), 1, indexLineStays(midletNumber));
-        rewrite(Registries::installedDB(), Registries::recordLineCount, recordStays(midletNumber));
-    } else if (where == Card) {
-        if (JavaStorage::isSafeName(cardId))
-            rewrite(Registries::cardIndex(QString::fromLatin1(cardId)), 1,
-                    indexLineStays(midletNumber));
-        rewrite(Registries::cardRegistry(), Registries::recordLineCount, recordStays(midletNumber));
-    }
+    AreaRewrites rewrites = prepareRewrites(midletNumber, where, cardId);
+    return rewrites.prepared() ? rewrites.commit() : rewrites.state();
 }
 
-void uninstall(const QByteArray &midletNumber, const QByteArray &folder, int where,
-               const QByteArray &cardId)
+bool Uninstalled::ok() const
 {
-    if (where == Phone || where == Card)
-        JavaStorage::removeSuiteFolder(folder, where == Card, cardId,
-                                       foldersOfOtherSuites(midletNumber, cardId));
-    clearReg(midletNumber, where, cardId);
+    using JavaStorage::FolderRemoval;
+    return folder && *folder != FolderRemoval::Failed && *folder != FolderRemoval::PartlyRemoved &&
+           registries.ok();
+}
+
+Uninstalled uninstall(const QByteArray &midletNumber, const QByteArray &folder, int where,
+                      const QByteArray &cardId)
+{
+    Uninstalled result;
+    AreaRewrites rewrites = prepareRewrites(midletNumber, where, cardId);
+    if (!rewrites.prepared()) {
+        result.registries = rewrites.state();
+        return result;
+    }
+    result.folder = JavaStorage::removeSuiteFolder(folder, where == Card, cardId,
+                                                   foldersOfOtherSuites(midletNumber, cardId));
+    using JavaStorage::FolderRemoval;
+    if (*result.folder != FolderRemoval::Failed && *result.folder != FolderRemoval::PartlyRemoved)
+        result.registries = rewrites.commit();
+    return result;
 }
 
 bool exportJar(const QByteArray &jarPath)

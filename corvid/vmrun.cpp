@@ -33,11 +33,12 @@ protected:
 };
 } // namespace
 
-void runToEnd(const QString &program, const QStringList &arguments)
+void runToEnd(const QString &program, const QStringList &arguments, const QString &workingFolder)
 {
     QProcess process;
     process.setProgram(program);
     process.setArguments(arguments);
+    process.setWorkingDirectory(workingFolder);
     process.setProcessChannelMode(QProcess::ForwardedChannels);
     process.start();
     if (!process.waitForStarted())

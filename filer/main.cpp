@@ -4,5 +4,6 @@
 
 int main(int argc, char **argv)
 {
-    return runWithMainWidget(argc, argv, [](ZApplication &) { return new GUI; });
+    return runWithMainWidget(
+        argc, argv, [](ZApplication &) { return new GUI; }, false);
 }

@@ -1,6 +1,7 @@
 // The card id from the card registry, and the paths built from it: none leads out of the card's
 // Java folder.
 
+#include "cardstorage.h"
 #include "corvid/catalogue.h"
 #include "fuzzroot.h"
 #include "handsetfiles.h"
@@ -16,10 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray registry(reinterpret_cast<const char *>(data), qsizetype(size));
     root.write(Registries::cardRegistry(), registry);
 
-    const QByteArray id = Registries::readCardId();
+    const QByteArray id = CardStorage::find().cardId;
+    FUZZ_CHECK(id == Registries::readCardId());
     FUZZ_CHECK(id.size() <= 15 && !id.contains('\n'));
     // The storage is one folder beside the card's Java folder, named after it.
-    const QString storage = JavaStorage::cardStorage(id);
+    const QString storage = CardStorage::folderOf(id);
     const QString storagePrefix = HandsetFiles::cardJavaFolder() + QLatin1Char('_');
     if (!storage.isEmpty()) {
         FUZZ_CHECK(QDir::cleanPath(storage) == storage && storage.startsWith(storagePrefix));
@@ -29,6 +31,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (!jar.isEmpty())
         FUZZ_CHECK(QDir::cleanPath(QString::fromUtf8(jar)) ==
                    storage + QLatin1String("/suite.jar"));
-    freeobj(Catalogue::readCardSuites(id));
+    Catalogue::readCardSuites(id);
     return 0;
 }

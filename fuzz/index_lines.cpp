@@ -8,22 +8,19 @@
 #include "javastorage.h"
 #include "midletindex.h"
 #include "registries.h"
+#include "registryrecords.h"
 #include "suiteremoval.h"
 
-#include <cstring>
+#include <algorithm>
 
 namespace
 {
-bool terminated(const char *field, std::size_t width)
-{
-    return std::memchr(field, '\0', width) != nullptr;
-}
-
 void checkRecord(const appobj &r)
 {
-    FUZZ_CHECK(terminated(r.id, sizeof r.id) && terminated(r.dir, sizeof r.dir));
-    FUZZ_CHECK(terminated(r.name, sizeof r.name) && terminated(r.jarPath, sizeof r.jarPath));
-    FUZZ_CHECK(terminated(r.author, sizeof r.author) && terminated(r.version, sizeof r.version));
+    FUZZ_CHECK(r.id.size() <= appobj::idWidth && r.dir.size() <= appobj::dirWidth);
+    FUZZ_CHECK(r.name.size() <= appobj::textWidth && r.jarPath.size() <= appobj::jarPathWidth);
+    FUZZ_CHECK(r.author.size() <= appobj::textWidth && r.version.size() <= appobj::textWidth);
+    FUZZ_CHECK(!r.name.contains('\0') && !r.dir.contains('\0') && !r.jarPath.contains('\0'));
     // A JAR path names a JAR right in the phone's storage folder, or nothing.
     const QString jar = QString::fromUtf8(r.jarPath);
     const QString folder = HandsetFiles::phoneJavaFolder() + QLatin1Char('/');
@@ -41,11 +38,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QByteArray index(reinterpret_cast<const char *>(data), qsizetype(size));
     root.write(Registries::phoneIndex(), index);
 
-    appobj *records = Catalogue::readPhoneSuites();
-    for (const appobj *r = records; r; r = r->next)
-        checkRecord(*r);
-    const QByteArray first = records ? QByteArray(records->id) : QByteArray();
-    freeobj(records);
+    const QList<appobj> records = Catalogue::readPhoneSuites().suites;
+    for (const appobj &r : records)
+        checkRecord(r);
+    // Every line that is not blank gives one suite.
+    const QList<QByteArray> lines = Registries::linesOf(index);
+    FUZZ_CHECK(records.size() == std::count_if(lines.begin(), lines.end(), [](const QByteArray &l) {
+                   return l != "\n" && l != "\r\n";
+               }));
+    const QByteArray first = records.isEmpty() ? QByteArray() : records.first().id;
 
     const QByteArray kept = SuiteRemoval::indexWithout(index, first);
     FUZZ_CHECK(kept.size() <= index.size());

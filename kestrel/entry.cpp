@@ -27,6 +27,7 @@ namespace
 // machinery for native windows (one is made, never shown).
 void prepareFirstFrame(const ZSettings &settings)
 {
+    const SilentTraces quiet;
     QImage canvas(16, 16, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&canvas);
     painter.drawPixmap(0, 0, ownPicture(settings.appDir + QLatin1String("/img/app.png")));
@@ -100,6 +101,7 @@ void WindowKeeper::siganalReceived(const QCString &msg, const QByteArray &data)
 int runKestrel(int argc, char **argv)
 {
     auto *app = new ZApplication(argc, argv, ZApplication::GuiClient);
+    warnOfUnknownArguments({QStringLiteral("-daemon")});
     const bool isDaemon = argc > 1 && std::strcmp(argv[1], "-daemon") == 0;
     // A resident start claims its channel before anything else: of two starting at the same
     // instant only one gets it, and the other hands over as to a resident instance.

@@ -27,9 +27,14 @@ QString phoneJavaFolderOfTaskManager()
     return QStringLiteral("/ezxlocal/download/mystuff/.system/java");
 }
 
+QString cardFolder()
+{
+    return QStringLiteral("/mmc/mmca1");
+}
+
 QString cardSystemFolder()
 {
-    return QStringLiteral("/mmc/mmca1/.system");
+    return cardFolder() + QStringLiteral("/.system");
 }
 
 QString cardStorageFolder(const QString &cardId)

@@ -18,6 +18,8 @@ QString cardJavaFolder();
 QString phoneJavaFolder();
 // The same storage as the task manager reaches it: the same files through another path.
 QString phoneJavaFolderOfTaskManager();
+// The memory card.
+QString cardFolder();
 // The card's system folder, and in it the Java storage folder of one card, named by its id.
 QString cardSystemFolder();
 QString cardStorageFolder(const QString &cardId);

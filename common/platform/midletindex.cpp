@@ -17,6 +17,25 @@ bool IndexLine::onCard() const
     return isCardFolder(folder);
 }
 
+QString IndexLine::displayName() const
+{
+    return QString::fromUtf8(name);
+}
+
+QList<IndexLine> indexLinesOf(const QByteArray &content)
+{
+    QList<IndexLine> lines;
+    for (qsizetype start = 0; start < content.size();) {
+        const qsizetype end = content.indexOf('\n', start);
+        const qsizetype next = end < 0 ? content.size() : end + 1;
+        const QByteArrayView line(content.constData() + start, next - start);
+        if (line != "\n" && line != "\r\n")
+            lines.append(splitIndexLine(line.toByteArray()));
+        start = next;
+    }
+    return lines;
+}
+
 IndexLine splitIndexLine(const QByteArray &line)
 {
     const QByteArray text = withoutLineEnd(line);

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
+#include <QString>
 
 // The lines of a MIDlet index (JAMInfo/index): one installed MIDlet suite per line, six fields
 // separated by "||".
@@ -17,11 +19,17 @@ struct IndexLine {
 
     // The suite lies on the memory card (its folder is under "/mmc/mmca1").
     bool onCard() const;
+    // The display name as text: the field's UTF-8 decoded.
+    QString displayName() const;
 };
 
 // Splits a line, its line end removed: each field runs to the next "||", the last one to the
 // end of the line (so it may hold "||" itself); missing fields are empty.
 IndexLine splitIndexLine(const QByteArray &line);
+
+// The suites of an index's content, one a line in file order. A blank line names no suite and
+// costs nothing; the last line may lack its line end.
+QList<IndexLine> indexLinesOf(const QByteArray &content);
 
 // True when the line belongs to the MIDlet with this 5-character number: its first five
 // characters are the number.

@@ -22,9 +22,12 @@ QByteArray characters(const QByteArray &line, int from, int length)
 
 QList<QByteArray> readLines(const QString &handsetFile)
 {
-    const QString path = handsetPath(handsetFile);
+    return linesOf(RegularFile::bytes(handsetPath(handsetFile)));
+}
+
+QList<QByteArray> linesOf(const QByteArray &data)
+{
     QList<QByteArray> lines;
-    const QByteArray data = RegularFile::bytes(path);
     qsizetype start = 0;
     while (start < data.size()) {
         const qsizetype end = data.indexOf('\n', start);

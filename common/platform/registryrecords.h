@@ -13,6 +13,8 @@ namespace Registries
 // The lines of a file at a handset path, each with its line end ("\n") where it has one, so the
 // last line may lack it. A missing file, or one that is not a regular file, gives none.
 QList<QByteArray> readLines(const QString &handsetFile);
+// The same lines of a file's content.
+QList<QByteArray> linesOf(const QByteArray &content);
 // A line without its line end ("\n", or "\r\n").
 QByteArray withoutLineEnd(QByteArray line);
 

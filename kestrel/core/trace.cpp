@@ -11,10 +11,23 @@ namespace
 const char separatorLine[] =
     "====================================================================\n";
 static_assert(sizeof(separatorLine) == 68 + 2, "a separator is 68 characters and a line end");
+int silentDepth = 0;
 } // namespace
+
+SilentTraces::SilentTraces()
+{
+    ++silentDepth;
+}
+
+SilentTraces::~SilentTraces()
+{
+    --silentDepth;
+}
 
 void traceLine(const QString &message, bool separatorBefore, bool separatorAfter)
 {
+    if (silentDepth > 0)
+        return;
     if (separatorBefore)
         std::fputs(separatorLine, stdout);
     if (!message.isNull()) {

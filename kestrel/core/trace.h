@@ -7,6 +7,17 @@
 // only the separators, an empty one an empty line.
 void traceLine(const QString &message, bool separatorBefore = false, bool separatorAfter = false);
 
+// While one lives, traceLine writes nothing: for work done before any window, such as the
+// rehearsal of a first frame, which would otherwise trace as a window does.
+class SilentTraces
+{
+public:
+    SilentTraces();
+    ~SilentTraces();
+    SilentTraces(const SilentTraces &) = delete;
+    SilentTraces &operator=(const SilentTraces &) = delete;
+};
+
 // A file as the traces name it: its handset path, or the file itself when it lies outside the
 // handset's tree (the program's own pictures).
 QString tracedPath(const QString &file);

@@ -30,11 +30,11 @@ const char phoneStorage[] = "/mmc/movinand1/.system/java";
 const char phoneSuiteFile[] = "/mmc/movinand1/.system/java/00001/Files/MIDlet-1.png";
 const char cardSuiteFile[] = "/mmc/mmca1/.system/java_310150123456789/00101/a";
 
-QList<QByteArray> suiteNames(const appobj *head)
+QList<QByteArray> suiteNames(const QList<appobj> &suites)
 {
     QList<QByteArray> names;
-    for (; head; head = head->next)
-        names << QByteArray(head->name);
+    for (const appobj &suite : suites)
+        names << suite.name;
     return names;
 }
 // Full disks over these handset folders of the tree, each with room bytes left; none when one
@@ -413,9 +413,7 @@ private Q_SLOTS:
              {index, indexLine("00101", "Chess", "/mmc/mmca1/.system/java_1/00101") +
                          indexLine("00102", "Шахматы", "/mmc/mmca1/.system/java_1/00102")}});
         const QByteArray id = Registries::readCardId();
-        appobj *suites = Catalogue::readCardSuites(id);
-        QCOMPARE(suiteNames(suites), names);
-        freeobj(suites);
+        QCOMPARE(suiteNames(Catalogue::readCardSuites(id).suites), names);
     }
 
     void recordsCarryTheirFieldsAndJarPath_data()
@@ -471,11 +469,10 @@ private Q_SLOTS:
         QFETCH(QByteArray, id);
         QFETCH(QByteArray, name);
         QFETCH(QByteArray, jarPath);
-        appobj *suite = Catalogue::recordOf(line, onCard, cardId);
-        QCOMPARE(QByteArray(suite->id), id);
-        QCOMPARE(QByteArray(suite->name), name);
-        QCOMPARE(QByteArray(suite->jarPath), jarPath);
-        freeobj(suite);
+        const appobj suite = Catalogue::recordOf(line, onCard, cardId);
+        QCOMPARE(suite.id, id);
+        QCOMPARE(suite.name, name);
+        QCOMPARE(suite.jarPath, jarPath);
     }
 
     // Canaries next to, above and behind a link from a suite's folder survive every folder
@@ -619,8 +616,15 @@ private Q_SLOTS:
         }
         tree.write(QString::fromUtf8(folder) + "/Files/evil.png", "evil");
 
-        SuiteRemoval::uninstall("00666", folder, where, cardId);
+        const SuiteRemoval::Uninstalled done =
+            SuiteRemoval::uninstall("00666", folder, where, cardId);
 
+        QVERIFY(done.ok());
+        QCOMPARE(done.folder.value_or(JavaStorage::FolderRemoval::Failed),
+                 deleted ? JavaStorage::FolderRemoval::Removed
+                         : JavaStorage::FolderRemoval::NotTheSuites);
+        QCOMPARE(done.registries.index, SuiteRemoval::Change::Done);
+        QCOMPARE(done.registries.registry, SuiteRemoval::Change::Done);
         QCOMPARE(QFileInfo::exists(tree.file(QString::fromUtf8(folder) + "/Files/evil.png")),
                  !deleted);
         for (const QString &other : std::as_const(others))

@@ -135,7 +135,9 @@ private Q_SLOTS:
                               "FT_ABOUT",
                               "POP_EXPORT_TITLE",
                               "POP_EXPORT_DONE",
-                              "POP_EXPORT_FAILED"};
+                              "POP_EXPORT_FAILED",
+                              "POP_UNINST_FAILED",
+                              "POP_CARD_ELSEWHERE"};
         for (const char *key : keys) {
             const QString text = texts.lc(key);
             QVERIFY2(text != QLatin1String(key), key);

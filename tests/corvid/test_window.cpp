@@ -2,10 +2,13 @@
 #include "corvidgui.h"
 #include "dialogs/zmessagedlg.h"
 #include "fixturetree.h"
+#include "handsetfiles.h"
 #include "handsettest.h"
 #include "keydriver.h"
 #include "look/res_icon_reader.h"
 #include "qcopchannel.h"
+#include "readonlymount.h"
+#include "registryrecords.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
 #include "widgets/zoptionsmenu.h"
@@ -81,6 +84,28 @@ FixtureTree::Entries sampleJavaFiles()
     return entries;
 }
 
+// The window's parts, as a user meets them.
+template <class Window> ZNavTabWidget *tabsOf(const Window &window)
+{
+    return window->template findChild<ZNavTabWidget *>();
+}
+template <class Window> ZListBox *phoneListOf(const Window &window)
+{
+    return qobject_cast<ZListBox *>(tabsOf(window)->page(0));
+}
+template <class Window> ZListBox *cardListOf(const Window &window)
+{
+    return qobject_cast<ZListBox *>(tabsOf(window)->page(1));
+}
+template <class Window> ZOptionsMenu *optMenuOf(const Window &window)
+{
+    return window->template findChild<ZOptionsMenu *>();
+}
+template <class Window> ZSoftKey *softKeyOf(const Window &window)
+{
+    return window->template findChild<ZSoftKey *>();
+}
+
 QStringList rowNames(const ZListBox *list)
 {
     QStringList names;
@@ -93,28 +118,26 @@ QStringList rowNames(const ZListBox *list)
 class PopupWatch : public QObject
 {
 public:
-    PopupWatch()
-    {
-        connect(&timer, &QTimer::timeout, this, [this] {
-            auto *popup = qobject_cast<ZPopup *>(QApplication::activeModalWidget());
-            if (popup && popup != last)
-                seen << popup->title() + " | " + popup->instructText();
-            last = popup;
-        });
-        timer.start(2);
-    }
+    PopupWatch() { qApp->installEventFilter(this); }
+    ~PopupWatch() override { qApp->removeEventFilter(this); }
     QStringList seen;
 
-private:
-    QTimer timer;
-    QPointer<ZPopup> last;
+protected:
+    // Each pop-up as it shows, however soon a key closes it.
+    bool eventFilter(QObject *object, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *popup = qobject_cast<ZPopup *>(object))
+                seen << popup->title() + " | " + popup->instructText();
+        }
+        return false;
+    }
 };
 
 // Opens the window as a user meets it, playing keys into its start (the welcome pop-up, the
 // invalid-entry question). Fails when a pop-up was still open a few seconds on.
 std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"})
 {
-    KeyDriver::Player player(KeyDriver::qtKeys(keysAtStart));
     bool timedOut = false;
     QTimer safetyNet;
     safetyNet.setSingleShot(true);
@@ -128,6 +151,8 @@ std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"
     ZApplication::instance()->setMainWidget(window.get());
     window->show();
     window->activateWindow();
+    // The welcome comes once the window shows, before these keys are played.
+    KeyDriver::Player player(KeyDriver::qtKeys(keysAtStart));
     // The question about lost suites comes once the window shows.
     if (!QTest::qWaitFor([&] { return player.finished() || timedOut; }) || timedOut)
         return nullptr;
@@ -162,22 +187,24 @@ private Q_SLOTS:
     void listsTheSuitesInIndexOrderWithTheirPictures()
     {
         FixtureTree tree(handsetWith());
+        const QString workingFolder = QDir::currentPath();
         PopupWatch watch;
         auto window = openWindow();
         QVERIFY(window);
+        // The Java VM is given its folder; this process stays where it was.
+        QCOMPARE(QDir::currentPath(), workingFolder);
         QCOMPARE(window->windowTitle(), QString("Corvid::alpha"));
-        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
-        QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
-        for (ZListBox *list : {window->phoneList, window->cardList}) {
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(rowNames(cardListOf(window)), QStringList{"Chess"});
+        for (ZListBox *list : {phoneListOf(window), cardListOf(window)}) {
             for (int row = 0; row < list->count(); ++row)
                 QCOMPARE(list->item(row)->getPixmap(0).size(), QSize(20, 20));
         }
         QCOMPARE(watch.seen.size(), 1);
         QVERIFY(watch.seen.first().startsWith("Welcome! | "));
-        QCOMPARE(window->optMenu->count(), 4);
-        QCOMPARE(window->softKey->text(ZSoftKey::Left), QString("SK_OPT"));
-        QCOMPARE(window->softKey->text(ZSoftKey::Right), QString("SK_QUIT"));
-        QCOMPARE(QDir::currentPath(), QFileInfo(tree.file(phoneStorage)).canonicalFilePath());
+        QCOMPARE(optMenuOf(window)->count(), 4);
+        QCOMPARE(softKeyOf(window)->text(ZSoftKey::Left), QString("SK_OPT"));
+        QCOMPARE(softKeyOf(window)->text(ZSoftKey::Right), QString("SK_QUIT"));
         QVERIFY(QFileInfo(tree.file("/mmc/movinand1/Programs/J")).isDir());
     }
 
@@ -187,11 +214,11 @@ private Q_SLOTS:
         PopupWatch watch;
         auto window = openWindow();
         QVERIFY(window);
-        QCOMPARE(window->cardList->count(), 0);
-        QCOMPARE(window->phoneList->count(), 3);
+        QCOMPARE(cardListOf(window)->count(), 0);
+        QCOMPARE(phoneListOf(window)->count(), 3);
         QCOMPARE(watch.seen.size(), 1);
-        QCOMPARE(window->optMenu->count(), 3);
-        QCOMPARE(window->optMenu->text(0), QString("OP_UNINST"));
+        QCOMPARE(optMenuOf(window)->count(), 3);
+        QCOMPARE(optMenuOf(window)->text(0), QString("OP_UNINST"));
     }
 
     void asksOnceAboutSuitesWithoutPictures_data()
@@ -215,8 +242,8 @@ private Q_SLOTS:
         QCOMPARE(watch.seen.at(1),
                  QStringLiteral("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT\nChess, Судоку"));
         if (removed) {
-            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "象棋"}));
-            QCOMPARE(window->cardList->count(), 0);
+            QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "象棋"}));
+            QCOMPARE(cardListOf(window)->count(), 0);
             QVERIFY(!QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
             QVERIFY(!QFileInfo::exists(tree.file(QString(cardStorage) + "/00101")));
             QCOMPARE(tree.read(phoneIndex),
@@ -231,9 +258,9 @@ private Q_SLOTS:
                 QStringList{"Down", "SoftLeft", "Down", "Down", "Return", "Return"}));
             QVERIFY2(watch.seen.last().contains("象棋"), qPrintable(watch.seen.last()));
         } else {
-            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
-            QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
-            QCOMPARE(window->phoneList->item(1)->getPixmap(0).size(), QSize(20, 20));
+            QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+            QCOMPARE(rowNames(cardListOf(window)), QStringList{"Chess"});
+            QCOMPARE(phoneListOf(window)->item(1)->getPixmap(0).size(), QSize(20, 20));
             QCOMPARE(tree.read(phoneIndex), index);
             QCOMPARE(tree.read(installedDB), registry);
         }
@@ -270,25 +297,38 @@ private Q_SLOTS:
         auto window = openWindow();
         QVERIFY(window);
         QCOMPARE(watch.seen.size(), 1);
-        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
         const QImage help = RES_ICON_Reader()
                                 .getIcon("help_std.bmp", true)
                                 .toImage()
                                 .scaled(20, 20, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        QCOMPARE(window->phoneList->item(1)->getPixmap(0).toImage().convertToFormat(help.format()),
-                 help);
+        QCOMPARE(
+            phoneListOf(window)->item(1)->getPixmap(0).toImage().convertToFormat(help.format()),
+            help);
         QCOMPARE(tree.read(phoneIndex), index);
         QCOMPARE(tree.read(installedDB), registry);
         QVERIFY(QFileInfo::exists(picture));
     }
 
-    // Folders: a card suite whose folder is a phone suite's is uninstalled from the card's
-    // index and registry alone; the phone suite keeps its folder, line and record.
+    // Folders: a card suite whose folder is, or leads to, a phone suite's is uninstalled from
+    // the card's index and registry alone; the phone suite keeps its folder, line and record.
+    void uninstallingACardSuiteNeverTouchesPhoneStorage_data()
+    {
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("named as the phone suite's folder") << false;
+        QTest::newRow("a card folder that is a link to it") << true;
+    }
     void uninstallingACardSuiteNeverTouchesPhoneStorage()
     {
+        QFETCH(bool, throughALink);
         FixtureTree tree(handsetWith());
         const QByteArray phoneFolder = QByteArray(phoneStorage) + "/00002";
-        tree.write(cardIndex, tree.read(cardIndex) + indexLine("00666", "Evil", phoneFolder));
+        const QByteArray cardFolder = QByteArray(cardStorage) + "/00666";
+        if (throughALink)
+            QVERIFY(QFile::link(tree.file(phoneFolder), tree.file(cardFolder)));
+        tree.write(cardIndex,
+                   tree.read(cardIndex) +
+                       indexLine("00666", "Evil", throughALink ? cardFolder : phoneFolder));
         tree.write(cardRegistry, tree.read(cardRegistry) + record("Evil", "00666"));
         const QByteArray cardLines = tree.read(cardIndex);
         const QByteArray cardRecords = tree.read(cardRegistry);
@@ -296,16 +336,179 @@ private Q_SLOTS:
         const QByteArray registry = tree.read(installedDB);
         auto window = openWindow();
         QVERIFY(window);
-        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Evil"}));
+        QCOMPARE(rowNames(cardListOf(window)), (QStringList{"Chess", "Evil"}));
         QVERIFY(KeyDriver::pressAll(
             QStringList{"Right", "Down", "SoftLeft", "Down", "Return", "Return"}));
-        QCOMPARE(rowNames(window->cardList), QStringList{"Chess"});
-        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(rowNames(cardListOf(window)), QStringList{"Chess"});
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
         QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(phoneFolder)))));
+        QVERIFY(QFileInfo::exists(tree.file(QString::fromUtf8(phoneFolder) + "/00002.jad")));
         QCOMPARE(tree.read(phoneIndex), index);
         QCOMPARE(tree.read(installedDB), registry);
         QCOMPARE(tree.read(cardIndex), cardLines.left(cardLines.indexOf("00666")));
         QCOMPARE(tree.read(cardRegistry), cardRecords.left(cardRecords.indexOf("[Evil]")));
+    }
+
+    // A damaged suite whose folder will not go stays listed, and a note names it.
+    void aLostSuiteThatCannotBeRemovedStaysListed()
+    {
+        FixtureTree tree(handsetWith({"Судоку"}));
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        ReadOnlyMount mount(tree.file(QString(phoneStorage) + "/00002"));
+        if (!mount.isReadOnly())
+            QSKIP(qPrintable(mount.whyNot()));
+        PopupWatch watch;
+        auto window = openWindow({"Return", "Return", "Return"});
+        QVERIFY(window);
+        QCOMPARE(watch.seen.value(2),
+                 QStringLiteral("POP_INVALIDENTRY_TITLE | POP_UNINST_FAILEDСудоку"));
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+    }
+
+    // Links: a card file that is, or passes through, a link into phone storage is not read as
+    // the card's: the card page lists nothing, a note says so once, and nothing of the phone
+    // changes, though the card's index there names suites whose folders are gone.
+    void cardFilesLeadingIntoPhoneStorageAreNotTheCards_data()
+    {
+        QTest::addColumn<QString>("cardFile");
+        QTest::addColumn<QString>("phoneFile");
+        QTest::newRow("CardRegistry") << QString(cardRegistry) << QString(installedDB);
+        QTest::newRow("the card index") << QString(cardIndex) << QString(phoneIndex);
+        QTest::newRow("the card storage folder") << QString(cardStorage) << QString(phoneStorage);
+        QTest::newRow("the card's system folder")
+            << QString("/mmc/mmca1/.system") << QString("/mmc/movinand1/.system");
+    }
+    void cardFilesLeadingIntoPhoneStorageAreNotTheCards()
+    {
+        QFETCH(QString, cardFile);
+        QFETCH(QString, phoneFile);
+        FixtureTree tree(handsetWith());
+        // Suites without folders, where the card id that InstalledDB's twelfth line gives leads
+        // and in the phone's index: a lost-suites answer would rewrite the phone's files.
+        QByteArray lost;
+        for (const QByteArray number : {"00201", "00202", "00203", "00204"})
+            lost += indexLine(number, "Lost" + number, "/mmc/mmca1/.system/gone/" + number);
+        const QByteArray phoneId =
+            Registries::cardIdOf(Registries::linesOf(tree.read(installedDB)));
+        tree.write(QString(HandsetFiles::cardStorageFolder(QString::fromLatin1(phoneId))) +
+                       "/JAMInfo/index",
+                   lost);
+        tree.write(phoneIndex, tree.read(phoneIndex) + lost);
+        const QString replaced = tree.file(cardFile);
+        QVERIFY(QFileInfo(replaced).isDir() ? QDir(replaced).removeRecursively()
+                                            : QFile::remove(replaced));
+        QVERIFY(QFile::link(tree.file(phoneFile), tree.file(cardFile)));
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        PopupWatch watch;
+        // Welcome, the note, and keep the phone's lost suites.
+        auto window = openWindow({"Return", "Return", "SoftRight"});
+        QVERIFY(window);
+        QCOMPARE(cardListOf(window)->count(), 0);
+        QCOMPARE(watch.seen.size(), 3);
+        QCOMPARE(watch.seen.at(1), QStringLiteral("POP_ERROR | POP_CARD_ELSEWHERE"));
+        QVERIFY(watch.seen.at(2).startsWith("POP_INVALIDENTRY_TITLE"));
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+        QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString(phoneStorage) + "/00002"))));
+    }
+
+    // A name that would reorder its row is shown with the reordering character made visible,
+    // in the row and in the question about it.
+    void showsHostileSuiteNamesVisibly()
+    {
+        FixtureTree tree(handsetWith());
+        const QString hostile = QString::fromUtf8("report\u202EFDP.exe");
+        tree.write(phoneIndex, tree.read(phoneIndex).replace("Судоку", hostile.toUtf8()));
+        auto window = openWindow();
+        QVERIFY(window);
+        const QString shown = QString::fromUtf8("report\uFFFDFDP.exe");
+        QCOMPARE(rowNames(phoneListOf(window)).value(1), shown);
+        PopupWatch watch;
+        QVERIFY(
+            KeyDriver::pressAll(QStringList{"Down", "SoftLeft", "Down", "Return", "SoftRight"}));
+        QCOMPARE(watch.seen, QStringList{"POP_DEL_TITLE | POP_DEL_TEXT" + shown + " ?"});
+    }
+
+    // A long index of blank lines costs no more than its suites.
+    void aMillionBlankIndexLinesNameNoSuite()
+    {
+        FixtureTree tree(handsetWith());
+        const QByteArray blanks = QByteArray(1000000, '\n');
+        const QList<QByteArray> lines = tree.read(phoneIndex).split('\n');
+        tree.write(phoneIndex, blanks + lines.at(0) + '\n' + blanks + lines.at(1) + "\n\r\n" +
+                                   lines.at(2) + '\n' + blanks);
+        PopupWatch watch;
+        auto window = openWindow();
+        QVERIFY(window);
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(watch.seen.size(), 1);
+    }
+
+    // An uninstall that fails keeps the row, says so, and leaves the index and registry as
+    // they were; a folder removed only partly has lost its picture and is offered as damaged
+    // at the next start.
+    void aFailedUninstallKeepsTheSuite_data()
+    {
+        QTest::addColumn<QString>("readOnly");
+        QTest::addColumn<bool>("registryOnTheCard");
+        QTest::addColumn<bool>("partly");
+        QTest::newRow("the suite's folder read-only")
+            << QString(phoneStorage) + "/00002" << false << false;
+        QTest::newRow("part of the suite's folder read-only")
+            << QString(phoneStorage) + "/00002/data" << false << true;
+        QTest::newRow("the index's folder read-only")
+            << QString(phoneStorage) + "/JAMInfo" << false << false;
+        QTest::newRow("the registry's folder read-only")
+            << QString("/ezxlocal/download/appwrite/am") << false << false;
+        QTest::newRow("InstalledDB a link onto the card") << QString() << true << false;
+    }
+    void aFailedUninstallKeepsTheSuite()
+    {
+        QFETCH(QString, readOnly);
+        QFETCH(bool, registryOnTheCard);
+        QFETCH(bool, partly);
+        FixtureTree tree(handsetWith());
+        const QString folder = QString(phoneStorage) + "/00002";
+        tree.write(folder + "/data/save", "saved game");
+        if (registryOnTheCard) {
+            QVERIFY(QFile::remove(tree.file(installedDB)));
+            QVERIFY(QFile::link(tree.file(cardRegistry), tree.file(installedDB)));
+        }
+        const QByteArray index = tree.read(phoneIndex);
+        const QByteArray registry = tree.read(installedDB);
+        const QByteArray cardRecords = tree.read(cardRegistry);
+        std::unique_ptr<ReadOnlyMount> mount;
+        if (!readOnly.isEmpty()) {
+            mount = std::make_unique<ReadOnlyMount>(tree.file(readOnly));
+            if (!mount->isReadOnly())
+                QSKIP(qPrintable(mount->whyNot()));
+        }
+        auto window = openWindow();
+        QVERIFY(window);
+        PopupWatch watch;
+        QVERIFY(KeyDriver::pressAll(
+            QStringList{"Down", "SoftLeft", "Down", "Return", "Return", "Return"}));
+        QCOMPARE(watch.seen, (QStringList{"POP_DEL_TITLE | POP_DEL_TEXTСудоку ?",
+                                          "POP_DEL_TITLE | POP_UNINST_FAILEDСудоку"}));
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
+        QCOMPARE(tree.read(phoneIndex), index);
+        QCOMPARE(tree.read(installedDB), registry);
+        QCOMPARE(tree.read(cardRegistry), cardRecords);
+        QCOMPARE(tree.read(folder + "/data/save"), QByteArray("saved game"));
+        QCOMPARE(QFileInfo::exists(tree.file(pictureOf(folder))), !partly);
+        if (!partly)
+            return;
+        window.reset();
+        mount.reset();
+        PopupWatch next;
+        window = openWindow({"Return", "SoftRight"});
+        QVERIFY(window);
+        QCOMPARE(next.seen.value(1),
+                 QStringLiteral("POP_INVALIDENTRY_TITLE | POP_INVALIDENTRY_TEXT\nСудоку"));
     }
 
     // Folders: removing damaged applications leaves a folder holding other suites' folders;
@@ -325,7 +528,7 @@ private Q_SLOTS:
         auto window = openWindow({"Return", "Return"});
         QVERIFY(window);
         QVERIFY(watch.seen.at(1).startsWith("POP_INVALIDENTRY_TITLE"));
-        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Go"}));
+        QCOMPARE(rowNames(cardListOf(window)), (QStringList{"Chess", "Go"}));
         QVERIFY(QFileInfo::exists(tree.file(pictureOf(QString::fromUtf8(shared) + "/00102"))));
         QCOMPARE(tree.read(cardIndex), cardLines.left(cardLines.indexOf("00666")));
         QCOMPARE(tree.read(cardRegistry), cardRecords);
@@ -356,7 +559,7 @@ private Q_SLOTS:
             asked = popup->instructText();
             for (QWidget *widget : QApplication::topLevelWidgets()) {
                 if (auto *window = qobject_cast<CorvidGUI *>(widget); window && window->isVisible())
-                    under = rowNames(window->phoneList) + rowNames(window->cardList);
+                    under = rowNames(phoneListOf(window)) + rowNames(cardListOf(window));
             }
         });
         look.start(2);
@@ -390,13 +593,13 @@ private Q_SLOTS:
         QCOMPARE(watch.seen, QStringList{"POP_DEL_TITLE | POP_DEL_TEXTСудоку ?"});
         QCOMPARE(tree.read(cardRegistry), card);
         if (!uninstalled) {
-            QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "Судоку", "象棋"}));
+            QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "Судоку", "象棋"}));
             QCOMPARE(tree.read(phoneIndex), index);
             QCOMPARE(tree.read(installedDB), registry);
             QVERIFY(QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
             return;
         }
-        QCOMPARE(rowNames(window->phoneList), (QStringList{"Snake", "象棋"}));
+        QCOMPARE(rowNames(phoneListOf(window)), (QStringList{"Snake", "象棋"}));
         QVERIFY(!QFileInfo::exists(tree.file(QString(phoneStorage) + "/00002")));
         QVERIFY(!tree.read(phoneIndex).contains("00002"));
         QCOMPARE(tree.read(installedDB), record("Snake", "00001") + record("象棋", "00003"));
@@ -408,11 +611,11 @@ private Q_SLOTS:
         auto window = openWindow();
         QVERIFY(window);
         QVERIFY(KeyDriver::pressAll(QStringList{"Right", "SoftLeft", "Down", "Return", "Return"}));
-        QCOMPARE(window->tabs->currentPageIndex(), 1);
-        QCOMPARE(window->cardList->count(), 0);
+        QCOMPARE(tabsOf(window)->currentPageIndex(), 1);
+        QCOMPARE(cardListOf(window)->count(), 0);
         QCOMPARE(tree.read(cardIndex), QByteArray());
         QVERIFY(!QFileInfo::exists(tree.file(QString(cardStorage) + "/00101")));
-        QCOMPARE(window->phoneList->count(), 3);
+        QCOMPARE(phoneListOf(window)->count(), 3);
         // With no suite left, the next action only tells so (the menu opens where it was left).
         PopupWatch watch;
         QVERIFY(KeyDriver::pressAll(QStringList{"SoftLeft", "Down", "Return"}));
@@ -479,16 +682,16 @@ private Q_SLOTS:
         const QStringList start{"Return", "SoftRight"};
         auto window = openWindow(start);
         QVERIFY(window);
-        QCOMPARE(rowNames(window->cardList), (QStringList{"Chess", "Шашки", "Reversi"}));
+        QCOMPARE(rowNames(cardListOf(window)), (QStringList{"Chess", "Шашки", "Reversi"}));
         QStringList keys{"Right"};
         for (int i = 0; i < row; ++i)
             keys << "Down";
         QVERIFY(KeyDriver::pressAll(keys + QStringList{"SoftLeft", "Down", "Return", "Return"}));
-        QCOMPARE(rowNames(window->cardList), left);
+        QCOMPARE(rowNames(cardListOf(window)), left);
         window.reset();
         window = openWindow(start);
         QVERIFY(window);
-        QCOMPARE(rowNames(window->cardList), left);
+        QCOMPARE(rowNames(cardListOf(window)), left);
     }
 
     // Selecting a row runs the VM with the suite's number in the catalogue's working folder;
@@ -520,7 +723,7 @@ private Q_SLOTS:
         QVERIFY(keyPressedWhileRunning);
         const QList<QByteArray> logged = tree.read("/var/log/kvm.log").trimmed().split('\t');
         QCOMPARE(logged, (QList<QByteArray>{phoneStorage, "Судоку", "-launch", "00002"}));
-        QCOMPARE(window->phoneList->currentItem(), 1);
+        QCOMPARE(phoneListOf(window)->currentItem(), 1);
     }
 };
 

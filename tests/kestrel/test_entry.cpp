@@ -119,6 +119,8 @@ private Q_SLOTS:
         QVERIFY(residentRuns());
         QTRY_VERIFY(resident.err().contains("isDaemon"));
         QCOMPARE(resident.windowsBuilt(), 0);
+        // Its rehearsal of a first frame traces nothing, as no window exists.
+        QVERIFY2(!resident.out().contains("setMemInfo"), resident.out().constData());
 
         QVERIFY(Channel::sendKey({HandsetKey::Side, Message::KeyReleased}));
         QTRY_VERIFY(resident.out().contains("Key 4159, type 0\n"));

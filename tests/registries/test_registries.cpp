@@ -97,6 +97,29 @@ private Q_SLOTS:
         QCOMPARE(split.onCard(), onCard);
     }
 
+    // An index's suites: one a line that is not blank, names decoded as UTF-8 once.
+    void readsTheSuitesOfAnIndex_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("empty") << QByteArray() << QStringList{};
+        QTest::newRow("blank lines name no suite")
+            << QByteArray("\n\r\n00001||Змейка||V||1||/f||J\n\n\n00002||Go||V||1||/g||G\n\r\n")
+            << QStringList{"Змейка", "Go"};
+        QTest::newRow("a last line without its line end")
+            << QByteArray("00001||A||V||1||/f||J\n00002||B") << QStringList{"A", "B"};
+        QTest::newRow("blanks are a line") << QByteArray(" \n") << QStringList{""};
+    }
+    void readsTheSuitesOfAnIndex()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QStringList, names);
+        QStringList read;
+        for (const IndexLine &line : indexLinesOf(content))
+            read << line.displayName();
+        QCOMPARE(read, names);
+    }
+
     void matchesIndexLinesByMidletNumber_data()
     {
         QTest::addColumn<QByteArray>("line");

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void secondServicesOnTheBusEnd();
     void startsProgramsByTheirHandsetPath_data();
     void startsProgramsByTheirHandsetPath();
+    void startedProgramsCarryTheirHandsetPaths_data();
+    void startedProgramsCarryTheirHandsetPaths();
     void launchesJavaApplicationsInTheVm_data();
     void launchesJavaApplicationsInTheVm();
     void refusesRecordsThatLeaveTheHandset_data();
@@ -395,6 +397,45 @@ void TestServices::startsProgramsByTheirHandsetPath()
     QVERIFY(QCopChannel::send("/AM/Launcher", "launchApp4NoLockCheck", block(markerId)));
     expectMarkerStarted(QStringLiteral("launchApp4NoLockCheck"), braced(markerId), program,
                         hostFolder.isEmpty() ? QString() : outside->path() + hostFolder);
+}
+
+// The command line of a program the services start names it by its handset path, as on a
+// device, while the file that runs is the one below the handset root.
+void TestServices::startedProgramsCarryTheirHandsetPaths_data()
+{
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QUuid>("appId");
+    QTest::addColumn<QByteArray>("commandLine");
+    // The kernel's form: each word ended by a NUL.
+    const auto words = [](const QByteArrayList &list) { return list.join('\0') + '\0'; };
+    QTest::newRow("an application")
+        << "/usr/SYSqtapp/writer/writer" << markerId << words({"/usr/SYSqtapp/writer/writer"});
+    QTest::newRow("a MIDlet in the Java VM")
+        << "/usr/SYSjava/kvm" << javaId << words({"/usr/SYSjava/kvm", "-launch", "00042"});
+}
+
+void TestServices::startedProgramsCarryTheirHandsetPaths()
+{
+    QFETCH(QString, program);
+    QFETCH(QUuid, appId);
+    QFETCH(QByteArray, commandLine);
+    QVERIFY(QDir().mkpath(QFileInfo(root->path() + program).path()));
+    QVERIFY(QFile::copy(QStringLiteral(HANDSET_BINARY_DIR "/tests/services_cmdlinewriter"),
+                        root->path() + program));
+    registerApp(sysRegistry, QStringLiteral("Writer"), braced(markerId),
+                QStringLiteral("/usr/SYSqtapp/writer"), QStringLiteral("writer"));
+    QFile::remove(root->path() + installedDB); // a registry of whole records only
+    writeFile(installedDB, javaRecord(QStringLiteral("Game"), javaId, "00042",
+                                      QStringLiteral("/mmc/movinand1/.system/java/00042")));
+    QVERIFY(QDir().mkpath(root->path() + QStringLiteral("/mmc/movinand1/.system/java/00042")));
+    START_SERVICES();
+
+    QVERIFY(QCopChannel::send("/AM/Launcher", "launchApp4NoLockCheck", block(appId)));
+    QFile written(root->path() + QStringLiteral("/cmdline"));
+    QTRY_VERIFY_WITH_TIMEOUT(written.exists(), 20000);
+    QVERIFY(written.open(QIODevice::ReadOnly));
+    SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS();
+    QCOMPARE(written.readAll(), commandLine);
 }
 
 void TestServices::launchesJavaApplicationsInTheVm_data()

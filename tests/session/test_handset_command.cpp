@@ -1,6 +1,7 @@
 #include "handsettest.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -15,8 +16,10 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void misspeltCommandIsNamed_data();
-    void misspeltCommandIsNamed();
+    void wordsItDoesNotTakeAreRefusedBeforeAnyWork_data();
+    void wordsItDoesNotTakeAreRefusedBeforeAnyWork();
+    void wordsItTakesReachTheSession_data();
+    void wordsItTakesReachTheSession();
     void unwrittenProgramIsReportedBeforeBuilding_data();
     void unwrittenProgramIsReportedBeforeBuilding();
     void testFilterMustSelectATest_data();
@@ -36,8 +39,13 @@ private:
     Result handset(const QStringList &arguments, const QProcessEnvironment &env = {});
     QString top(const QString &path) const { return temp->path() + path; }
     static void write(const QString &path, const QByteArray &content);
+    static QStringList everything(const QString &dir);
+    void stubSession();
+    QStringList withOutside(const QStringList &words) const;
 
     QTemporaryDir *temp = nullptr;
+    // A folder outside the source tree.
+    QTemporaryDir *outside = nullptr;
 };
 
 void TestHandsetCommand::write(const QString &path, const QByteArray &content)
@@ -48,16 +56,38 @@ void TestHandsetCommand::write(const QString &path, const QByteArray &content)
     file.write(content);
 }
 
+// Every path below dir, with the size of each file: what a command built or wrote.
+QStringList TestHandsetCommand::everything(const QString &dir)
+{
+    QStringList found;
+    QDirIterator it(dir, QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        found << path + " " + QString::number(it.fileInfo().size());
+    }
+    found.sort();
+    return found;
+}
+
 void TestHandsetCommand::init()
 {
     temp = new QTemporaryDir;
     QVERIFY(temp->isValid());
+    outside = new QTemporaryDir;
+    QVERIFY(outside->isValid());
     QVERIFY(QFile::copy(HANDSET_SOURCE_DIR "/handset", top("/handset")));
     QVERIFY(QFile::setPermissions(top("/handset"), QFile::ReadOwner | QFile::ExeOwner));
     QVERIFY(QFile::copy(HANDSET_SOURCE_DIR "/CMakePresets.json", top("/CMakePresets.json")));
+    QVERIFY(QDir().mkpath(top("/tools/launcher")));
+    QVERIFY(QFile::copy(HANDSET_SOURCE_DIR "/tools/launcher/programs.list",
+                        top("/tools/launcher/programs.list")));
+    write(top("/fuzz/zconfig.cpp"), {});
+    write(top("/fuzz/proc_stat.cpp"), {});
     write(top("/CMakeLists.txt"), "cmake_minimum_required(VERSION 3.16)\n"
                                   "project(tiny NONE)\n"
                                   "enable_testing()\n"
+                                  "add_custom_target(simulated_handset)\n"
                                   "add_test(NAME passes COMMAND ${CMAKE_COMMAND} -E true)\n");
 }
 
@@ -65,6 +95,25 @@ void TestHandsetCommand::cleanup()
 {
     delete temp;
     temp = nullptr;
+    delete outside;
+    outside = nullptr;
+}
+
+// The session itself only says what it was asked, in tools/launcher/handset-session.ran.
+void TestHandsetCommand::stubSession()
+{
+    write(top("/tools/launcher/handset-session"), "#!/bin/sh\necho \"session $*\" > \"$0.ran\"\n");
+    QVERIFY(QFile::setPermissions(top("/tools/launcher/handset-session"),
+                                  QFile::ReadOwner | QFile::ExeOwner));
+}
+
+// The words, "OUTSIDE" in each standing for the folder outside the source tree.
+QStringList TestHandsetCommand::withOutside(const QStringList &words) const
+{
+    QStringList replaced;
+    for (const QString &word : words)
+        replaced << QString(word).replace(QStringLiteral("OUTSIDE"), outside->path());
+    return replaced;
 }
 
 void TestHandsetCommand::start(QProcess &handset, const QStringList &arguments,
@@ -73,6 +122,8 @@ void TestHandsetCommand::start(QProcess &handset, const QStringList &arguments,
     if (!env.isEmpty())
         handset.setProcessEnvironment(env);
     handset.setProgram(top("/handset"));
+    // Words name folders from the top of the source tree, as when typed there.
+    handset.setWorkingDirectory(temp->path());
     handset.setArguments(arguments);
     handset.setProcessChannelMode(QProcess::SeparateChannels);
     handset.start();
@@ -90,31 +141,107 @@ TestHandsetCommand::Result TestHandsetCommand::handset(const QStringList &argume
             process.readAllStandardError()};
 }
 
-void TestHandsetCommand::misspeltCommandIsNamed_data()
+// A word that ./handset or the program does not take is refused in one line, with the status
+// of a usage error, before anything is built or written.
+void TestHandsetCommand::wordsItDoesNotTakeAreRefusedBeforeAnyWork_data()
 {
-    QTest::addColumn<QString>("word");
+    QTest::addColumn<QStringList>("words");
     QTest::addColumn<QString>("said");
-    QTest::newRow("program") << "kestral"
-                             << "no command 'kestral'; did you mean 'kestrel'?";
-    QTest::newRow("swapped letters") << "tset"
-                                     << "no command 'tset'; did you mean 'test'?";
-    QTest::newRow("one letter short") << "shel"
-                                      << "no command 'shel'; did you mean 'shell'?";
-    QTest::newRow("nothing near") << "xyzzy"
-                                  << "no command 'xyzzy'\n";
-    QTest::newRow("an option") << "--sanitize"
-                               << "no command '--sanitize'\n";
+    QTest::newRow("a misspelt program")
+        << QStringList{"kestral"} << "no command 'kestral'; did you mean 'kestrel'?";
+    QTest::newRow("swapped letters")
+        << QStringList{"tset"} << "no command 'tset'; did you mean 'test'?";
+    QTest::newRow("one letter short")
+        << QStringList{"shel"} << "no command 'shel'; did you mean 'shell'?";
+    QTest::newRow("nothing near") << QStringList{"xyzzy"} << "no command 'xyzzy'";
+    QTest::newRow("an option") << QStringList{"--sanitize"} << "no command '--sanitize'";
+    QTest::newRow("build, an option")
+        << QStringList{"build", "--foo"} << "build takes --sanitize or --arch armhf, not '--foo'";
+    QTest::newRow("build, a word after its option")
+        << QStringList{"build", "--sanitize", "extra"}
+        << "build takes --sanitize or --arch armhf, not 'extra'";
+    QTest::newRow("build, another processor")
+        << QStringList{"build", "--arch", "armel"} << "--arch takes armhf, the handset's processor";
+    QTest::newRow("reset") << QStringList{"reset", "extra"}
+                           << "reset takes no argument, not 'extra'";
+    QTest::newRow("help") << QStringList{"help", "me"} << "help takes no argument, not 'me'";
+    QTest::newRow("the task manager")
+        << QStringList{"kestrel", "--bogus"} << "kestrel takes -daemon, not '--bogus'";
+    QTest::newRow("the task manager, after -daemon")
+        << QStringList{"kestrel", "-daemon", "-x"} << "kestrel takes -daemon, not '-x'";
+    QTest::newRow("a program that takes none")
+        << QStringList{"filer", "-daemon"} << "filer takes no argument, not '-daemon'";
+    QTest::newRow("fuzz, no such target")
+        << QStringList{"fuzz", "nosuch", "5"}
+        << "fuzz: no target 'nosuch'; there are: proc_stat zconfig";
+    QTest::newRow("fuzz, no seconds")
+        << QStringList{"fuzz", "zconfig", "0"} << "fuzz: SECONDS is a number above 0, not '0'";
+    QTest::newRow("shots, no folder")
+        << QStringList{"shots"} << "shots takes one folder to write the pictures into";
+    QTest::newRow("shots, two folders") << QStringList{"shots", "OUTSIDE/a", "OUTSIDE/b"}
+                                        << "shots takes one folder to write the pictures into";
+    QTest::newRow("shots, a program's name")
+        << QStringList{"shots", "kestrel"}
+        << "shots: 'kestrel' is the source folder of kestrel, not one for pictures; to see its "
+           "screens: ./handset shots /tmp/shots, then open /tmp/shots/kestrel-*.png";
+    QTest::newRow("shots, the source tree")
+        << QStringList{"shots", "."}
+        << "shots: . lies inside the source tree; name a folder outside it (such as /tmp/shots) "
+           "or a new one under state/ or build/";
+    QTest::newRow("shots, a link into the source tree")
+        << QStringList{"shots", "OUTSIDE/link/new"}
+        << "shots: OUTSIDE/link/new lies inside the source tree; name a folder outside it "
+           "(such as /tmp/shots) or a new one under state/ or build/";
+    QTest::newRow("shots, a build folder's own")
+        << QStringList{"shots", "build/apps"}
+        << "shots: build/apps holds more than pictures; name a new folder, such as /tmp/shots";
 }
 
-void TestHandsetCommand::misspeltCommandIsNamed()
+void TestHandsetCommand::wordsItDoesNotTakeAreRefusedBeforeAnyWork()
 {
-    QFETCH(QString, word);
+    QFETCH(QStringList, words);
     QFETCH(QString, said);
-    const Result result = handset({word});
+    stubSession();
+    write(top("/kestrel/CMakeLists.txt"), "handset_add_program(kestrel SOURCES main.cpp)\n");
+    write(top("/build/apps/kestrel/kestrel"), "built\n");
+    QVERIFY(QFile::link(top("/tools"), outside->filePath("link")));
+    const QStringList before = everything(temp->path());
+
+    const Result result = handset(withOutside(words));
     QCOMPARE(result.status, 2);
-    QVERIFY2(result.err.startsWith("handset: " + said.toUtf8()), result.err.constData());
-    QVERIFY(result.err.contains("usage: ./handset"));
-    QVERIFY(!QFileInfo::exists(top("/build")));
+    QCOMPARE(QString::fromUtf8(result.err),
+             "handset: " + withOutside({said}).first() + " (./handset help shows the usage)\n");
+    QCOMPARE(everything(temp->path()), before);
+}
+
+// Words it takes get to the session as they were given.
+void TestHandsetCommand::wordsItTakesReachTheSession_data()
+{
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QString>("session");
+    QTest::newRow("resident task manager")
+        << QStringList{"kestrel", "-daemon"} << "run kestrel -daemon";
+    QTest::newRow("shots, outside the tree")
+        << QStringList{"shots", "OUTSIDE/shots"} << "shots OUTSIDE/shots";
+    QTest::newRow("shots, a new folder in state")
+        << QStringList{"shots", "state/shots"} << "shots state/shots";
+    QTest::newRow("shots, again into a folder of pictures")
+        << QStringList{"shots", "build/pictures"} << "shots build/pictures";
+}
+
+void TestHandsetCommand::wordsItTakesReachTheSession()
+{
+    QFETCH(QStringList, words);
+    QFETCH(QString, session);
+    stubSession();
+    write(top("/kestrel/CMakeLists.txt"), "handset_add_program(kestrel SOURCES main.cpp)\n");
+    write(top("/build/pictures/kestrel-tasks-01.png"), "picture\n");
+
+    const Result result = handset(withOutside(words));
+    QVERIFY2(result.status == 0, result.err.constData());
+    QFile ran(top("/tools/launcher/handset-session.ran"));
+    QVERIFY(ran.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(ran.readAll()), "session " + withOutside({session}).first() + "\n");
 }
 
 void TestHandsetCommand::unwrittenProgramIsReportedBeforeBuilding_data()
@@ -190,10 +317,7 @@ void TestHandsetCommand::aSessionBuildsOnlyWhatItRuns()
           "add_custom_target(tests ALL COMMAND ${CMAKE_COMMAND} -E touch tests-built)\n"
           "add_test(NAME passes COMMAND ${CMAKE_COMMAND} -E true)\n");
     write(top("/kestrel/CMakeLists.txt"), "handset_add_program(kestrel SOURCES main.cpp)\n");
-    // The session itself only says that it ran.
-    write(top("/tools/launcher/handset-session"), "#!/bin/sh\necho \"session $*\" > \"$0.ran\"\n");
-    QVERIFY(QFile::setPermissions(top("/tools/launcher/handset-session"),
-                                  QFile::ReadOwner | QFile::ExeOwner));
+    stubSession();
 
     const Result session = handset({"kestrel"});
     QCOMPARE(session.status, 0);

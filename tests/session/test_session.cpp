@@ -6,10 +6,12 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <unistd.h>
 
@@ -44,6 +46,11 @@ private Q_SLOTS:
     void standardOutputIsTheProgramsOwn_data();
     void standardOutputIsTheProgramsOwn();
     void handsetStaysOnUntilCtrlC();
+    void programsCarryTheirHandsetPaths_data();
+    void programsCarryTheirHandsetPaths();
+    void aSessionSaysOnlyWhatItMust();
+    void theDisplayCanBeChosen_data();
+    void theDisplayCanBeChosen();
 
 private:
     struct Result {
@@ -66,9 +73,12 @@ private:
     static void writeProgram(const QString &path, const QByteArray &script);
     static QByteArray read(const QString &path);
     static QByteArray exportLines(const QByteArray &said);
+    void useTheBuiltHandset();
 
     QTemporaryDir *temp = nullptr;
     QList<QProcess *> held;
+    // Extra variables for the sessions the test starts.
+    QProcessEnvironment extra;
     // A folder that the sessions find their commands in first.
     QString pathBefore;
 };
@@ -109,6 +119,7 @@ void TestSession::init()
     temp = new QTemporaryDir;
     QVERIFY(temp->isValid());
     pathBefore.clear();
+    extra.clear();
     write(shipped("/etc/greeting"), "shipped\n");
     QVERIFY(QFile::link(QStringLiteral("/proc"), shipped("/proc")));
     // A build of the tools only; tests add programs.
@@ -138,6 +149,8 @@ void TestSession::start(QProcess &script, const QStringList &arguments)
     env.insert("HANDSET_STATE", temp->path() + "/state");
     if (!pathBefore.isEmpty())
         env.insert("PATH", pathBefore + ":" + env.value("PATH"));
+    for (const QString &name : extra.keys())
+        env.insert(name, extra.value(name));
     script.setProcessEnvironment(env);
     // A process group of its own, as a shell gives each command: Ctrl-C reaches that group.
     script.setChildProcessModifier([] { ::setpgid(0, 0); });
@@ -633,6 +646,126 @@ void TestSession::handsetStaysOnUntilCtrlC()
     QVERIFY2(!said.contains("X11"), said.constData());
     QCOMPARE(QDir(temp->path() + "/state/run").entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
              QStringList());
+}
+
+// The shipped sample tree and the built programs of a handset in use, in place of the small
+// ones of init().
+void TestSession::useTheBuiltHandset()
+{
+    QCOMPARE(QProcess::execute("cp", {"-a", HANDSET_SOURCE_DIR "/data/handset/.", shipped("")}), 0);
+    QVERIFY(QDir(build("/apps")).removeRecursively());
+    QVERIFY(QFile::link(qEnvironmentVariable("HANDSET_APPS_DIR"), build("/apps")));
+}
+
+// The programs that a session starts carry their handset paths in their command lines, as on a
+// device, and not the paths of the host's files.
+void TestSession::programsCarryTheirHandsetPaths_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("commandLine");
+    QTest::newRow("idle screen") << "phone" << QByteArray("/usr/SYSqtapp/phone/phone");
+    QTest::newRow("media player") << "flowplayer"
+                                  << QByteArray("/usr/SYSqtapp/flowplayer/flowplayer");
+    QTest::newRow("program without a window")
+        << "alarmd" << QByteArray("/ezxlocal/download/mystuff/alarmd/alarmd");
+}
+
+void TestSession::programsCarryTheirHandsetPaths()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, commandLine);
+    useTheBuiltHandset();
+    // The session's own child of that name (the session is the command's parent).
+    const Result result =
+        session({"shell", "sh", "-c",
+                 "pid=$(pgrep -P \"$PPID\" -x \"$0\") && tr '\\0' ' ' < /proc/$pid/cmdline", name});
+    QCOMPARE(result.status, 0);
+    QCOMPARE(result.out, commandLine + ' ');
+}
+
+// What a session says on standard error when nothing goes wrong: how to see its screen and
+// reach it, and nothing from the programs of a handset in use.
+void TestSession::aSessionSaysOnlyWhatItMust()
+{
+    useTheBuiltHandset();
+    const Result result = session({"shell", "true"});
+    QCOMPARE(result.status, 0);
+    const QList<QRegularExpression> allowed = {
+        QRegularExpression("^handset: no display here: the handset's screen is served by VNC on "
+                           "localhost port \\d+$"),
+        QRegularExpression(
+            "^handset:   connect here with:    vncviewer localhost::\\d+   \\(Debian: "
+            "apt-get install tigervnc-viewer\\)$"),
+        QRegularExpression("^handset:   or from your machine: ssh -L \\d+:localhost:\\d+ \\S+$"),
+        QRegularExpression("^handset:                         then vncviewer localhost::\\d+$"),
+        QRegularExpression("^handset: to reach this session from another terminal, paste these "
+                           "lines there \\(or source \\S+/env\\):$"),
+        QRegularExpression("^export (DISPLAY|XAUTHORITY|DBUS_SESSION_BUS_ADDRESS|EZX_ROOT|PATH)="),
+        // Where the kernel gives no namespaces.
+        QRegularExpression("^handset: the kernel gives no PID namespace here; the simulated "
+                           "handset sees every process of this machine$"),
+    };
+    for (const QByteArray &line : result.err.split('\n')) {
+        if (line.isEmpty())
+            continue;
+        const QString text = QString::fromUtf8(line);
+        const bool expected =
+            std::any_of(allowed.begin(), allowed.end(), [&](const QRegularExpression &shape) {
+                return shape.match(text).hasMatch();
+            });
+        QVERIFY2(expected, qPrintable("unexpected: " + text));
+    }
+    QVERIFY2(result.err.contains("export EZX_ROOT="), result.err.constData());
+}
+
+// HANDSET_DISPLAY names the headless session's display; one that another X server holds, or a
+// word that names no display, is refused before anything starts in the handset.
+void TestSession::theDisplayCanBeChosen_data()
+{
+    QTest::addColumn<QString>("display");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QByteArray>("refusal");
+    QTest::newRow("a free one") << "" << false << QByteArray();
+    QTest::newRow("one another X server holds")
+        << "" << true << QByteArray("is taken by another X server");
+    QTest::newRow("no display") << "localhost:7" << false
+                                << QByteArray("HANDSET_DISPLAY is 'localhost:7', not a display "
+                                              "such as :7\n");
+}
+
+void TestSession::theDisplayCanBeChosen()
+{
+    QFETCH(QString, display);
+    QFETCH(bool, taken);
+    QFETCH(QByteArray, refusal);
+    // A number no server holds now, from a range the sessions' own choice (100 to 899) avoids.
+    int number = 900 + int(QCoreApplication::applicationPid() % 90);
+    while (QFileInfo::exists(QString("/tmp/.X%1-lock").arg(number)) ||
+           QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)))
+        ++number;
+    if (display.isEmpty())
+        display = ":" + QString::number(number);
+    QProcess other;
+    if (taken) {
+        other.start("Xvfb", {display, "-nolisten", "tcp", "-auth", scratch("none")});
+        QVERIFY(other.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(QString("/tmp/.X11-unix/X%1").arg(number)),
+                                 30000);
+    }
+    extra.insert("HANDSET_DISPLAY", display);
+    const Result result = session({"shell", "sh", "-c", "echo \"$DISPLAY\""});
+    if (taken) {
+        other.terminate();
+        other.waitForFinished();
+    }
+    if (refusal.isEmpty()) {
+        QCOMPARE(result.out, display.toUtf8() + '\n');
+        QCOMPARE(result.status, 0);
+    } else {
+        QVERIFY2(result.err.contains(refusal), result.err.constData());
+        QVERIFY(result.status != 0);
+        QCOMPARE(result.out, QByteArray());
+    }
 }
 
 HANDSET_TEST_MAIN(QCoreApplication, TestSession)

@@ -5,6 +5,7 @@
 #include "channels.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QProcess>
 #include <QSignalSpy>
@@ -351,6 +352,19 @@ private Q_SLOTS:
         QCOMPARE(screen.pixelColor(160, 120), QColor(30, 160, 90));
     }
 
+    // The kernel's mask of the signals that process pid catches holds signalNumber.
+    static bool catchesSignal(qint64 pid, int signalNumber)
+    {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return false;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:"))
+                return (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (signalNumber - 1)) & 1;
+        }
+        return false;
+    }
+
     void programWithoutAWindowEndsWhenAsked_data()
     {
         QTest::addColumn<int>("signalNumber");
@@ -364,14 +378,15 @@ private Q_SLOTS:
         QFETCH(int, signalNumber);
         FixtureTree tree;
         StandIn alarmd(tree, "alarmd");
-        QVERIFY(alarmd.process.waitForReadyRead(10000));
-        QVERIFY(alarmd.process.readLine().startsWith("alarmd: running"));
+        // Running once it catches the signal; it says nothing, as a daemon of a handset does.
+        QTRY_VERIFY_WITH_TIMEOUT(catchesSignal(alarmd.pid(), signalNumber), 10000);
         const QStringList commandLine = alarmd.commandLine();
         QVERIFY(!QCopChannel::isRegistered(alarmd.channel()));
         QVERIFY(alarmd.windows().isEmpty());
 
         QCOMPARE(::kill(pid_t(alarmd.pid()), signalNumber), 0);
         QVERIFY(alarmd.endsCleanly());
+        QCOMPARE(alarmd.process.readAllStandardOutput(), QByteArray());
         SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS();
         QCOMPARE(commandLine, QStringList{alarmd.path});
         QVERIFY(commandLine.first().contains("/download/mystuff/"));

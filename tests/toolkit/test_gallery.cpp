@@ -41,31 +41,27 @@ private Q_SLOTS:
 
         const QStringList files =
             QDir(dir.path()).entryList({"gallery-t-*.png"}, QDir::Files, QDir::Name);
-        // Page by page, in order: the screen name in each file name, the title in its pixels.
+        // Page by page, in order: each page's title in the pixels of a later shot.
         const QStringList titles = {"Task manager", "Check list", "Tabs",
                                     QString::fromUtf8("Языки · 语言 · Languages"), "10000 rows"};
-        const QStringList names = {"task-manager", "check-list", "tabs", "languages", "10000-rows"};
         int from = 0;
         for (int page = 0; page < titles.size(); ++page) {
+            const QImage strip = titleStrip(titles.at(page));
             int found = -1;
             for (int i = from; i < files.size() && found < 0; ++i) {
-                if (files.at(i).endsWith(QLatin1Char('-') + names.at(page) + ".png"))
+                const QImage shot(dir.filePath(files.at(i)));
+                if (shot.copy(0, 0, 320, 22).convertToFormat(QImage::Format_RGB32) == strip)
                     found = i;
             }
-            QVERIFY2(
-                found >= 0,
-                qPrintable(
-                    QStringLiteral("no shot of %1 among %2").arg(names.at(page), files.join(' '))));
-            const QImage shot(dir.filePath(files.at(found)));
-            QCOMPARE(shot.size(), QSize(320, 240));
-            QCOMPARE(shot.copy(0, 0, 320, 22).convertToFormat(QImage::Format_RGB32),
-                     titleStrip(titles.at(page)));
+            QVERIFY2(found >= 0, qPrintable(QStringLiteral("no shot of %1 among %2")
+                                                .arg(titles.at(page), files.join(' '))));
+            QCOMPARE(QImage(dir.filePath(files.at(found))).size(), QSize(320, 240));
             from = found + 1;
         }
-        // The menu opened on the first page is a frame of its own.
-        QVERIFY(QFile::exists(dir.filePath("gallery-t-02-task-manager.png")));
-        QVERIFY(QImage(dir.filePath("gallery-t-01-task-manager.png")) !=
-                QImage(dir.filePath("gallery-t-02-task-manager.png")));
+        // The menu opened on the first page is a frame of its own, named by its step.
+        QCOMPARE(files.value(0), QStringLiteral("gallery-t-01.png"));
+        QVERIFY(QImage(dir.filePath("gallery-t-01.png")) !=
+                QImage(dir.filePath("gallery-t-02.png")));
     }
 };
 

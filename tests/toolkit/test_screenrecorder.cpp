@@ -49,7 +49,7 @@ private Q_SLOTS:
         QVERIFY(saved.wait());
         const QString first = saved.at(0).at(0).toString();
         const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-        QCOMPARE(QFileInfo(first).fileName(), program + QStringLiteral("-lbl-01-task-manager.png"));
+        QCOMPARE(QFileInfo(first).fileName(), program + QStringLiteral("-lbl-01.png"));
         const QImage image(first);
         QCOMPARE(image.size(), QSize(320, 240));
         QCOMPARE(image.convertToFormat(QImage::Format_RGB32),
@@ -61,7 +61,7 @@ private Q_SLOTS:
         window.setMainWidgetTitle(QString());
         QTRY_COMPARE(saved.count(), 2);
         const QString second = saved.at(1).at(0).toString();
-        QCOMPARE(QFileInfo(second).fileName(), program + QStringLiteral("-lbl-02-zmainwidget.png"));
+        QCOMPARE(QFileInfo(second).fileName(), program + QStringLiteral("-lbl-02.png"));
         QCOMPARE(brightTitlePixels(QImage(second)), 0);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
     }
@@ -72,7 +72,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QTemporaryDir elsewhere;
         const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
-        const QString name = dir.filePath(program + QStringLiteral("-01-task-manager.png"));
+        const QString name = dir.filePath(program + QStringLiteral("-01.png"));
         const QString target = elsewhere.filePath(QStringLiteral("target.png"));
         QVERIFY(QFile::link(target, name));
         std::unique_ptr<ScreenRecorder> shots(new ScreenRecorder(app(), dir.path(), QString()));
@@ -85,38 +85,6 @@ private Q_SLOTS:
         QVERIFY(!QFileInfo::exists(target));
         QVERIFY(!QFileInfo(name).isSymLink());
         QCOMPARE(QImage(name).size(), QSize(320, 240));
-    }
-
-    void screenNames_data()
-    {
-        QTest::addColumn<QString>("title");
-        QTest::addColumn<QString>("objectName");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("title") << "Kestrel [9:05]"
-                               << "ZMainWidget"
-                               << "kestrel-9-05";
-        QTest::newRow("padded title") << "_File__manager_"
-                                      << "file manage"
-                                      << "file-manager";
-        QTest::newRow("no title: object name") << ""
-                                               << "file manage"
-                                               << "file-manage";
-        QTest::newRow("nothing latin: object name") << "Языки"
-                                                    << "languages"
-                                                    << "languages";
-        QTest::newRow("nothing latin anywhere: class") << "Языки"
-                                                       << "Языки"
-                                                       << "qwidget";
-    }
-    void screenNames()
-    {
-        QFETCH(QString, title);
-        QFETCH(QString, objectName);
-        QFETCH(QString, expected);
-        QWidget w;
-        w.setWindowTitle(title);
-        w.setObjectName(objectName);
-        QCOMPARE(ScreenRecorder::screenName(&w), expected);
     }
 };
 

@@ -54,8 +54,9 @@ private Q_SLOTS:
         offscreen.start(QStringLiteral(HANDSET_BINARY_DIR "/tests/questionscene"));
         QVERIFY2(offscreen.waitForFinished(30000), "the scene did not end");
         QCOMPARE(offscreen.exitCode(), 0);
+        // The question is the last screen the scene paints.
         const QStringList questions =
-            QDir(shots.path()).entryList({"questionscene-*-exit.png"}, QDir::Files, QDir::Name);
+            QDir(shots.path()).entryList({"questionscene-*.png"}, QDir::Files, QDir::Name);
         QVERIFY2(!questions.isEmpty(), "no shot of the question");
         const QImage shot =
             QImage(shots.filePath(questions.last())).convertToFormat(QImage::Format_RGB32);

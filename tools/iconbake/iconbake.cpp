@@ -1,11 +1,15 @@
 // iconbake SVG SIZE PNG: renders a drawing to a PNG at build time, SIZE by SIZE pixels or, with
 // SIZE written WxH, W by H, so that the programs carry plain pictures and need no SVG support
 // when they run.
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QTemporaryDir>
 #include <QTextStream>
+
+#include <optional>
 
 namespace
 {
@@ -30,6 +34,11 @@ int main(int argc, char **argv)
     // no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Nor, run by a build, a runtime folder, which Qt asks for at start: a private one for the
+    // run, removed at its end.
+    std::optional<QTemporaryDir> runtime;
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.emplace().isValid())
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime->path()));
     QGuiApplication app(argc, argv);
     QTextStream err(stderr);
     const QStringList args = app.arguments();

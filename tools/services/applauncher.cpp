@@ -10,9 +10,41 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <memory>
+#include <unistd.h>
+#include <vector>
+
 namespace
 {
 constexpr int stopWaitMs = 2000;
+
+// A command line made before the fork, so that the child only calls execv.
+struct CommandLine {
+    QByteArray file;
+    std::vector<QByteArray> words;
+    std::vector<char *> argv;
+
+    CommandLine(const QString &hostFile, const QString &handsetFile, const QStringList &arguments)
+        : file(QFile::encodeName(hostFile))
+    {
+        words.push_back(QFile::encodeName(handsetFile));
+        for (const QString &argument : arguments)
+            words.push_back(argument.toLocal8Bit());
+        for (QByteArray &word : words)
+            argv.push_back(word.data());
+        argv.push_back(nullptr);
+    }
+};
+
+// Runs the program's file below the handset root under its handset path, so that its command
+// line ("/proc/<pid>/cmdline") is the one a device shows. Should that exec fail, QProcess's own
+// runs the file as it is.
+void runUnderHandsetPath(QProcess *child, const QString &hostFile, const QString &handsetFile,
+                         const QStringList &arguments)
+{
+    const auto line = std::make_shared<CommandLine>(hostFile, handsetFile, arguments);
+    child->setChildProcessModifier([line] { ::execv(line->file.constData(), line->argv.data()); });
+}
 } // namespace
 
 AppLauncher::AppLauncher(ServiceRecord &record, QObject *parent) : QObject(parent), record(record)
@@ -112,6 +144,7 @@ void AppLauncher::start(const Command &command, const QString &request, const QS
     auto *child = new QProcess(this);
     child->setProgram(handsetPath(program));
     child->setArguments(command.arguments);
+    runUnderHandsetPath(child, handsetPath(program), program, command.arguments);
     child->setWorkingDirectory(handsetPath(QDir::cleanPath(command.workingDirectory)));
     child->setStandardInputFile(QProcess::nullDevice());
     child->setProcessChannelMode(QProcess::ForwardedChannels);

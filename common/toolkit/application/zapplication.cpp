@@ -8,11 +8,14 @@
 #include "qcopbus.h"
 #include "screenshots/keyplayer.h"
 #include "screenshots/screenrecorder.h"
+#include "visiblename.h"
 
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QWidget>
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace
@@ -161,10 +164,27 @@ void ZApplication::appMessage(const QCString &msg, const QByteArray &data)
     }
 }
 
+void warnOfUnknownArguments(const QStringList &known)
+{
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    const QString takes = known.isEmpty()
+                              ? QStringLiteral("it takes none")
+                              : QStringLiteral("it takes only ") + known.join(QLatin1String(", "));
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    for (const QString &argument : arguments) {
+        if (!known.contains(argument))
+            std::fprintf(stderr, "%s: ignored the argument '%s' (%s)\n", qPrintable(program),
+                         qPrintable(visibleName(argument)), qPrintable(takes));
+    }
+}
+
 int runWithMainWidget(int argc, char **argv,
-                      const std::function<QWidget *(ZApplication &app)> &makeWindow)
+                      const std::function<QWidget *(ZApplication &app)> &makeWindow,
+                      bool takesArguments)
 {
     auto *app = new ZApplication(argc, argv, ZApplication::GuiClient);
+    if (!takesArguments)
+        warnOfUnknownArguments({});
     QWidget *window = makeWindow(*app);
     app->setMainWidget(window);
     window->show();

@@ -62,8 +62,14 @@ private:
     QCopChannel *appChannel = nullptr;
 };
 
+// Says on standard error, one line each, which arguments of the program's command line (after
+// the ones Qt takes) are not among known and are ignored.
+void warnOfUnknownArguments(const QStringList &known);
+
 // The entry of a program with one window: a GUI client application object, the window that
 // makeWindow builds as its main widget, shown, and the event loop; the window is deleted before
-// the application object. Returns the loop's exit status.
+// the application object. Returns the loop's exit status. A program that takes no arguments
+// (takesArguments false) says which it ignores.
 int runWithMainWidget(int argc, char **argv,
-                      const std::function<QWidget *(ZApplication &app)> &makeWindow);
+                      const std::function<QWidget *(ZApplication &app)> &makeWindow,
+                      bool takesArguments = true);

@@ -30,39 +30,6 @@ ScreenRecorder::ScreenRecorder(QApplication *app, const QString &dir, const QStr
     connect(screen, &ScreenWindows::painted, this, &ScreenRecorder::scheduleSave);
 }
 
-namespace
-{
-// The Latin letters and digits of a text, lower case, runs of anything else one "-".
-QString latinWords(const QString &text)
-{
-    QString out;
-    for (const QChar c : text.toLower()) {
-        const bool keep = c.isLetterOrNumber() && c.unicode() < 128;
-        if (keep)
-            out += c;
-        else if (!out.endsWith(QLatin1Char('-')))
-            out += QLatin1Char('-');
-    }
-    while (out.startsWith(QLatin1Char('-')))
-        out.remove(0, 1);
-    while (out.endsWith(QLatin1Char('-')))
-        out.chop(1);
-    return out;
-}
-} // namespace
-
-// A title in another script (Russian, Chinese) names nothing in a file name: the window's
-// object name or, failing that, its class does, the same in every language.
-QString ScreenRecorder::screenName(const QWidget *window)
-{
-    for (const QString &name : {window->windowTitle(), window->objectName()}) {
-        const QString words = latinWords(name);
-        if (!words.isEmpty())
-            return words;
-    }
-    return latinWords(QString::fromLatin1(window->metaObject()->className()));
-}
-
 void ScreenRecorder::scheduleSave()
 {
     // Grabbing a window paints it again: that is no new frame.
@@ -93,15 +60,14 @@ void ScreenRecorder::saveScreen()
     const QWidget *top = screen->top();
     if (!top)
         return;
-    const QString name = screenName(top);
+    const QString kind =
+        QString::fromLatin1(top->metaObject()->className()) + QLatin1Char('/') + top->objectName();
     const QImage image = frame();
-    if (lastSaved.value(name) == image)
+    if (lastSaved.value(kind) == image)
         return;
-    lastSaved.insert(name, image);
-    const QString path = QStringLiteral("%1/%2-%3-%4.png")
-                             .arg(dir, prefix)
-                             .arg(++sequence, 2, 10, QLatin1Char('0'))
-                             .arg(name);
+    lastSaved.insert(kind, image);
+    const QString path =
+        QStringLiteral("%1/%2-%3.png").arg(dir, prefix).arg(++sequence, 2, 10, QLatin1Char('0'));
     // Made fresh at the name: a link there is replaced, never written through.
     QByteArray png;
     QBuffer buffer(&png);

@@ -12,8 +12,8 @@ class ScreenWindows;
 // environment asks for it:
 //   HANDSET_SHOTS=DIR   every distinct painted frame of the screen (every full-screen window
 //                       and pop-up on it) is saved as
-//                       DIR/<program>-[<HANDSET_SHOT_LABEL>-]<NN>-<screen>.png, <screen> being
-//                       the top window's title (or object name) in lower case.
+//                       DIR/<program>-[<HANDSET_SHOT_LABEL>-]<NN>.png, NN counting the frames
+//                       saved: the name of the step, the same in every language.
 class ScreenRecorder : public QObject
 {
     Q_OBJECT
@@ -22,9 +22,6 @@ public:
     static ScreenRecorder *installFromEnvironment(QApplication *app);
 
     ScreenRecorder(QApplication *app, const QString &dir, const QString &label);
-
-    // The file-name form of a screen's name: its title, object name or class.
-    static QString screenName(const QWidget *window);
 
 Q_SIGNALS:
     void saved(const QString &path);
@@ -40,5 +37,6 @@ private:
     bool savePending = false;
     bool grabbing = false;
     int sequence = 0;
+    // The last frame saved of each kind of window (class and object name).
     QHash<QString, QImage> lastSaved;
 };

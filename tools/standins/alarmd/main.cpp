@@ -1,5 +1,6 @@
 // alarmd: a background program without a window. It serves no channel and shows nothing; it
-// runs until SIGTERM or SIGINT, on which it ends its event loop and exits with status 0.
+// runs until SIGTERM or SIGINT, on which it ends its event loop and exits with status 0, and
+// says nothing unless it fails.
 
 #include <QCoreApplication>
 #include <QSocketNotifier>
@@ -44,11 +45,8 @@ int main(int argc, char **argv)
     QSocketNotifier ending(signalPipe[0], QSocketNotifier::Read);
     QObject::connect(&ending, &QSocketNotifier::activated, &app, [] {
         char number = 0;
-        if (read(signalPipe[0], &number, 1) == 1)
-            std::printf("alarmd: ended by signal %d\n", number);
+        [[maybe_unused]] const ssize_t got = read(signalPipe[0], &number, 1);
         QCoreApplication::quit();
     });
-    std::printf("alarmd: running as process %d\n", int(getpid()));
-    std::fflush(stdout);
     return app.exec();
 }
