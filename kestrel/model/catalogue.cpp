@@ -39,7 +39,7 @@ void readJavaIndex(QMap<QString, QString> &names, const QString &indexFile)
         if (!line.contains("||"))
             continue; // no name field: nothing to show for it
         const Registries::IndexLine fields = Registries::splitIndexLine(line);
-        names[QString::fromLatin1(fields.midletNumber)] = QString::fromUtf8(fields.name);
+        names[QString::fromLatin1(fields.midletNumber)] = fields.displayName();
     }
 }
 
