@@ -18,11 +18,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     root.write(Registries::systemRegistry(), parts[1]);
     root.write(Registries::phoneIndexOfTaskManager(), parts[2]);
 
-    buildIconList(settings);
-    for (const IconEntry &entry : std::as_const(settings.iconMap))
+    Catalogue catalogue;
+    catalogue.buildIconList();
+    for (const IconEntry &entry : std::as_const(catalogue.iconMap))
         FUZZ_CHECK(!entry.icon.isEmpty());
-    buildJavaNameList(settings);
-    for (auto it = settings.javaNameMap.cbegin(); it != settings.javaNameMap.cend(); ++it)
+    catalogue.buildJavaNameList(settings.javaFolderInSD);
+    for (auto it = catalogue.javaNameMap.cbegin(); it != catalogue.javaNameMap.cend(); ++it)
         FUZZ_CHECK(!it.key().contains(QLatin1String("||")));
     return 0;
 }

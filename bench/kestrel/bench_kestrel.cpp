@@ -21,6 +21,7 @@
 #include "kestrel/model/catalogue.h"
 #include "processscan.h"
 #include "screenshots/screenwindows.h"
+#include "taskrows.h"
 #include "widgets/zlistbox.h"
 #include "zlanguage.h"
 #include "zsettings.h"
@@ -80,8 +81,8 @@ void readProc(const std::vector<pid_t> &only)
 // making up the difference, beside ps and the floor of what the scan reads: "/proc", and with
 // the default settings only the command lines of the processes that hold a window's channel
 // (windows); with programs without a window shown, every command line.
-void measureScan(ZSettings &settings, const ZLanguage &language, const std::vector<pid_t> &windows,
-                 int processes, std::string &note)
+void measureScan(ZSettings &settings, const ZLanguage &language, const Catalogue &catalogue,
+                 const std::vector<pid_t> &windows, int processes, std::string &note)
 {
     ChildProcesses sleepers;
     for (int i = processCount(); i < processes; ++i)
@@ -90,10 +91,11 @@ void measureScan(ZSettings &settings, const ZLanguage &language, const std::vect
     ZListBox list(QStringLiteral("%16I%294M%20M"), nullptr, 0, 40);
     const auto scan = [&](bool everyCmdline) {
         settings.showAppNoWindow = everyCmdline;
-        scanProcesses(list, settings, language);
+        ProcessScan found = scanProcesses(settings, language);
         if (settings.showNativIcon)
-            Nativ(list, settings);
-        LoadIMG(list, settings);
+            catalogue.Nativ(found.tasks);
+        catalogue.LoadIMG(found.tasks, settings);
+        showTasks(list, found.tasks, settings.appDir);
     };
     Samples ours, everyCmdline, ps, windowsFloor, everyFloor;
     int rows = 0;
@@ -272,9 +274,9 @@ void measureFirstPopUp(ChildProcesses &children, const HandsetTree &tree, const 
 }
 
 // Later pop-ups: the resident's objects in this process, the window built afresh each time.
-void measureLaterPopUps(ZSettings &settings, ZLanguage &language)
+void measureLaterPopUps(ZSettings &settings, ZLanguage &language, const Catalogue &catalogue)
 {
-    WindowKeeper keeper(settings, language);
+    WindowKeeper keeper(settings, language, catalogue);
     ScreenWindows screen(qApp, nullptr);
     Samples times;
     {
@@ -329,15 +331,16 @@ int main(int argc, char **argv)
     ZLanguage language;
     auto quiet = std::make_unique<QuietOutput>();
     ZSettings settings(language, tree.file(QLatin1String(kestrelProgram)));
-    buildIconList(settings);
-    buildJavaNameList(settings);
+    Catalogue catalogue;
+    catalogue.buildIconList();
+    catalogue.buildJavaNameList(settings.javaFolderInSD);
     quiet.reset();
     std::string note = "task manager scan per process, us (default / every cmdline):";
     for (const int processes : {300, 3000})
-        measureScan(settings, language, windowPids, processes, note);
+        measureScan(settings, language, catalogue, windowPids, processes, note);
     printNote(note);
     for (const QString &platform : benchPlatforms())
         measureFirstPopUp(children, tree, platform);
-    measureLaterPopUps(settings, language);
+    measureLaterPopUps(settings, language, catalogue);
     return 0;
 }

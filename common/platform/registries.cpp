@@ -37,13 +37,24 @@ QString phoneIndexOfTaskManager()
 
 QString cardIndex(const QString &cardId)
 {
-    return HandsetFiles::cardStorageFolder(cardId) + QLatin1String(midletIndexInStorage);
+    return indexInStorage(HandsetFiles::cardStorageFolder(cardId));
+}
+
+QString indexInStorage(const QString &storageFolder)
+{
+    return storageFolder + QLatin1String(midletIndexInStorage);
 }
 
 QList<Entry> readEntries(const QString &registryFile)
 {
-    const ZConfig config(registryFile, false);
     QList<Entry> entries;
+    forEachEntry(registryFile, [&](const Entry &entry) { entries.append(entry); });
+    return entries;
+}
+
+void forEachEntry(const QString &registryFile, const std::function<void(const Entry &)> &take)
+{
+    const ZConfig config(registryFile, false);
     for (const QString &group : config.groupList()) {
         auto key = [&](const char *name) {
             return config.readEntry(group, QString::fromLatin1(name));
@@ -58,9 +69,8 @@ QList<Entry> readEntries(const QString &registryFile)
         entry.icon = key("Icon");
         entry.bigIcon = key("BigIcon");
         entry.directory = key("Directory");
-        entries.append(entry);
+        take(entry);
     }
-    return entries;
 }
 
 QUuid appUuid(const QString &appId)

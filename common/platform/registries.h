@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
+
 // The handset's application registries: where the handset keeps them, and their INI view.
 // Every path here is a handset path (see handsetPath); the folders are in handsetfiles.h.
 namespace Registries
@@ -21,6 +23,8 @@ QString phoneIndex();
 QString phoneIndexOfTaskManager();
 // The MIDlet index in the card's Java storage folder of that card id.
 QString cardIndex(const QString &cardId);
+// The MIDlet index of a Java storage folder (a handset path).
+QString indexInStorage(const QString &storageFolder);
 
 // AppType of a Java application (a MIDlet suite run in the Java VM).
 constexpr int javaAppType = 1;
@@ -45,6 +49,8 @@ struct Entry {
 
 // Every group of a registry file, in file order, through ZConfig. A missing file gives none.
 QList<Entry> readEntries(const QString &registryFile);
+// The same, one group at a time, for a reader that keeps only some of a large registry.
+void forEachEntry(const QString &registryFile, const std::function<void(const Entry &)> &take);
 
 // The UUID an AppID value names when it is exactly one, braced or bare, in either case; null
 // for any other value (a command line, a UUID with anything around it).

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <limits>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,9 +28,11 @@ public:
 };
 
 // Reads at most limit + 1 bytes, so that a file that grew past the limit is seen to.
-bool readUpTo(int fd, qint64 limit, QByteArray *data)
+bool readUpTo(int fd, qint64 limit, QByteArray *data, qint64 expected)
 {
     QByteArray buffer;
+    // A file that tells its size is read into room for it; a kernel file tells none.
+    buffer.reserve(qsizetype(qMin(expected, limit) + 1));
     char chunk[65536];
     for (;;) {
         const ssize_t n = ::read(fd, chunk, sizeof chunk);
@@ -70,15 +73,32 @@ Outcome read(const QString &hostPath, QByteArray *data, qint64 limit, struct sta
     const Descriptor file(open(hostPath, limit));
     if (file.fd < 0)
         return errno == ENOENT ? Outcome::Missing : Outcome::Refused;
-    if (status && ::fstat(file.fd, status) != 0)
+    struct stat opened;
+    if (::fstat(file.fd, &opened) != 0)
         return Outcome::Refused;
-    return readUpTo(file.fd, limit, data) ? Outcome::Read : Outcome::Refused;
+    if (status)
+        *status = opened;
+    return readUpTo(file.fd, limit, data, opened.st_size) ? Outcome::Read : Outcome::Refused;
 }
 
 QByteArray bytes(const QString &hostPath, qint64 limit)
 {
     QByteArray data;
     read(hostPath, &data, limit);
+    return data;
+}
+
+QByteArray start(const QString &hostPath, qint64 length)
+{
+    const Descriptor file(open(hostPath, std::numeric_limits<qint64>::max()));
+    if (file.fd < 0)
+        return QByteArray();
+    QByteArray data(length, Qt::Uninitialized);
+    ssize_t n;
+    do
+        n = ::read(file.fd, data.data(), size_t(length));
+    while (n < 0 && errno == EINTR);
+    data.truncate(n < 0 ? 0 : qsizetype(n));
     return data;
 }
 

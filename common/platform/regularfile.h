@@ -28,4 +28,8 @@ Outcome read(const QString &hostPath, QByteArray *data, qint64 limit = maxBytes,
 
 // The bytes of the file, empty when it was refused or is missing.
 QByteArray bytes(const QString &hostPath, qint64 limit = maxBytes);
+
+// The start of a regular file of any size (a kernel file, which tells no size, too): what one
+// read of at most length bytes gives; empty when it is missing, refused or empty.
+QByteArray start(const QString &hostPath, qint64 length);
 } // namespace RegularFile

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <optional>
 #include <utility>
 
 #include <fcntl.h>
@@ -73,11 +74,17 @@ bool isKeyName(const QString &name)
 // header with the lines up to the next one. An index points at the first occurrence of every
 // group and key; edits keep it current, so a write costs the same in a small file and a large
 // one. bytes() gives the file back.
+//
+// A registry may hold a hundred thousand small groups, so the text costs little beside the
+// file: the lines read stay views of the file's bytes until one is rewritten, every key name
+// is held once, and a value is read from its line when it is asked for.
 class IniText
 {
 public:
     explicit IniText(QByteArray data = {});
-    const QString *value(const QString &group, const QString &key) const;
+    IniText(const IniText &) = delete;
+    IniText &operator=(const IniText &) = delete;
+    std::optional<QString> value(const QString &group, const QString &key) const;
     QStringList groups() const;
     // True when the text changed. The names must be valid (isGroupName, isKeyName).
     bool set(const QString &group, const QString &key, const QString &value);
@@ -85,69 +92,100 @@ public:
 
 private:
     using Section = QList<QByteArray>;
-    struct Entry {
-        qsizetype line; // within the group's section
-        QString value;
-    };
     struct Group {
         QString name;
         qsizetype section;
         qsizetype lastLine; // the header or the group's last key line
-        QHash<QString, Entry> entries;
     };
 
     void appendGroup(const QString &name, const QByteArray &line);
     void insertLine(qsizetype section, qsizetype at, QByteArray line, const QByteArray &neighbour);
+    // Where the key lines of a group and key are found: the group's index beside the number of
+    // the key's name (given to each name once, adding it when asked to); nothing for a name
+    // the text does not hold.
+    std::optional<quint64> keyAt(qsizetype group, const QString &key) const;
+    quint64 addKeyAt(qsizetype group, const QString &key);
 
+    const QByteArray m_data; // the file as read; the lines not rewritten point into it
     QList<Section> m_sections{Section()};
     bool m_finalNewline = false;
     QList<Group> m_groups;
     QHash<QString, qsizetype> m_groupAt;
+    // The line (within its group's section) of every key of every group, by keyAt: one small
+    // table for the file, as a table per group would cost each group kilobytes.
+    QHash<quint64, qsizetype> m_keyLines;
+    QHash<QString, quint32> m_keyNumbers;
 };
 
-IniText::IniText(QByteArray data)
+IniText::IniText(QByteArray data) : m_data(std::move(data))
 {
-    if (data.isEmpty())
+    if (m_data.isEmpty())
         return;
-    m_finalNewline = data.endsWith('\n');
-    if (m_finalNewline)
-        data.chop(1);
+    m_finalNewline = m_data.endsWith('\n');
+    const qsizetype end = m_data.size() - (m_finalNewline ? 1 : 0);
     Group *current = nullptr;
-    const QList<QByteArray> lines = data.split('\n');
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray &raw = lines.at(i);
-        const bool bom = i == 0 && raw.startsWith("\xEF\xBB\xBF");
+    for (qsizetype start = 0; start <= end;) {
+        qsizetype stop = m_data.indexOf('\n', start);
+        if (stop < 0 || stop > end)
+            stop = end;
+        const QByteArray raw = QByteArray::fromRawData(m_data.constData() + start, stop - start);
+        start = stop + 1;
+        const bool bom =
+            m_sections.size() == 1 && m_sections[0].isEmpty() && raw.startsWith("\xEF\xBB\xBF");
         const Line line = readLine(QString::fromUtf8(bom ? raw.mid(3) : raw).trimmed());
         if (line.kind == Line::Header) {
+            // A section is complete: it keeps only the room its lines take.
+            m_sections.last().squeeze();
             m_sections.append(Section());
             current = nullptr;
             if (!line.name.isEmpty() && !m_groupAt.contains(line.name)) {
                 m_groupAt.insert(line.name, m_groups.size());
-                m_groups.append({line.name, m_sections.size() - 1, 0, {}});
+                m_groups.append({line.name, m_sections.size() - 1, 0});
                 current = &m_groups.last();
             }
         } else if (line.kind == Line::KeyValue && current) {
             current->lastLine = m_sections.last().size();
-            if (!current->entries.contains(line.name)) // the first line of a key wins
-                current->entries.insert(line.name, {current->lastLine, line.value});
+            const quint64 at = addKeyAt(m_groups.size() - 1, line.name);
+            if (!m_keyLines.contains(at)) // the first line of a key wins
+                m_keyLines.insert(at, current->lastLine);
         }
         m_sections.last().append(raw);
     }
 }
 
-const QString *IniText::value(const QString &group, const QString &key) const
+std::optional<quint64> IniText::keyAt(qsizetype group, const QString &key) const
+{
+    const auto number = m_keyNumbers.constFind(key);
+    if (number == m_keyNumbers.cend())
+        return std::nullopt;
+    return quint64(group) << 32 | *number;
+}
+
+quint64 IniText::addKeyAt(qsizetype group, const QString &key)
+{
+    auto number = m_keyNumbers.constFind(key);
+    if (number == m_keyNumbers.cend())
+        number = m_keyNumbers.insert(key, quint32(m_keyNumbers.size()));
+    return quint64(group) << 32 | *number;
+}
+
+std::optional<QString> IniText::value(const QString &group, const QString &key) const
 {
     const auto g = m_groupAt.constFind(group);
     if (g == m_groupAt.cend())
-        return nullptr;
-    const auto &entries = m_groups.at(*g).entries;
-    const auto e = entries.constFind(key);
-    return e == entries.cend() ? nullptr : &e->value;
+        return std::nullopt;
+    const std::optional<quint64> at = keyAt(*g, key);
+    const auto e = at ? m_keyLines.constFind(*at) : m_keyLines.cend();
+    if (e == m_keyLines.cend())
+        return std::nullopt;
+    const QByteArray &line = m_sections.at(m_groups.at(*g).section).at(*e);
+    return readLine(QString::fromUtf8(line).trimmed()).value;
 }
 
 QStringList IniText::groups() const
 {
     QStringList names;
+    names.reserve(m_groups.size());
     for (const Group &g : m_groups)
         names.append(g.name);
     return names;
@@ -176,36 +214,36 @@ void IniText::appendGroup(const QString &name, const QByteArray &line)
     insertLine(section, 0, (QLatin1Char('[') + name + QLatin1Char(']')).toUtf8(), last);
     insertLine(section, 1, line, last);
     m_groupAt.insert(name, m_groups.size());
-    m_groups.append({name, section, 1, {}});
+    m_groups.append({name, section, 1});
 }
 
 bool IniText::set(const QString &group, const QString &key, const QString &value)
 {
     const QByteArray line = (key + QLatin1String(" = ") + value).toUtf8();
-    // What a reading of the line gives, so the index matches a fresh reading of the file.
-    const QString readBack = readLine(QString::fromUtf8(line).trimmed()).value;
     const auto g = m_groupAt.constFind(group);
     if (g == m_groupAt.cend()) {
         appendGroup(group, line);
-        m_groups.last().entries.insert(key, {1, readBack});
+        m_keyLines.insert(addKeyAt(m_groups.size() - 1, key), 1);
         return true;
     }
     Group &found = m_groups[*g];
     Section &lines = m_sections[found.section];
-    const auto e = found.entries.find(key);
-    if (e == found.entries.end()) {
+    const std::optional<quint64> at = keyAt(*g, key);
+    const auto e = at ? m_keyLines.constFind(*at) : m_keyLines.cend();
+    if (e == m_keyLines.cend()) {
         // Every key line of the group lies at or before lastLine, so no entry moves.
         const qsizetype at = found.lastLine + 1;
         insertLine(found.section, at, line, lines.at(found.lastLine));
-        found.entries.insert(key, {at, readBack});
+        m_keyLines.insert(addKeyAt(*g, key), at);
         found.lastLine = at;
         return true;
     }
-    if (e->value == readBack)
+    // What a reading of each line gives: the same value is no change.
+    QByteArray &old = lines[*e];
+    if (readLine(QString::fromUtf8(old).trimmed()).value ==
+        readLine(QString::fromUtf8(line).trimmed()).value)
         return false;
-    QByteArray &old = lines[e->line];
     old = old.endsWith('\r') ? line + '\r' : line;
-    e->value = readBack;
     return true;
 }
 
@@ -375,13 +413,12 @@ ZConfig::~ZConfig() = default;
 
 QString ZConfig::readEntry(const QString &group, const QString &key, const QString &def) const
 {
-    const QString *value = m_text->value(group, key);
-    return value ? *value : def;
+    return m_text->value(group, key).value_or(def);
 }
 
 bool ZConfig::readBoolEntry(const QString &group, const QString &key, bool def) const
 {
-    const QString *value = m_text->value(group, key);
+    const std::optional<QString> value = m_text->value(group, key);
     if (!value)
         return def;
     const QString word = value->toLower();
@@ -396,7 +433,7 @@ bool ZConfig::readBoolEntry(const QString &group, const QString &key, bool def) 
 
 int ZConfig::readNumEntry(const QString &group, const QString &key, int def) const
 {
-    const QString *value = m_text->value(group, key);
+    const std::optional<QString> value = m_text->value(group, key);
     if (!value)
         return def;
     bool ok = false;
@@ -406,7 +443,7 @@ int ZConfig::readNumEntry(const QString &group, const QString &key, int def) con
 
 int ZConfig::readNumEntry(const QString &group, const QString &key, int def, Range range) const
 {
-    const QString *value = m_text->value(group, key);
+    const std::optional<QString> value = m_text->value(group, key);
     if (!value)
         return def;
     static const QRegularExpression decimal(QStringLiteral("^[+-]?[0-9]+$"));

@@ -1,6 +1,5 @@
 #include "zlanguage.h"
 
-#include "dialogs/zcombobox.h"
 #include "handsetlanguage.h"
 #include "trace.h"
 #include "zconfig.h"
@@ -51,11 +50,14 @@ const ZLanguage::Text ZLanguage::texts[40] = {
     {"ProcInfo", "LOADLIB", &ZLanguage::loadLib},
 };
 
-const ZLanguage::AddedText ZLanguage::addedTexts[3] = {
+const ZLanguage::AddedText ZLanguage::addedTexts[5] = {
     {{"SettingDlg", "LANGNOTE", &ZLanguage::langNote}, "The language changes at the next start"},
     {{"Interface", "QUITWAIT", &ZLanguage::quitWait}, "Waiting for the application to quit"},
     {{"Interface", "SAVEFAIL", &ZLanguage::saveFailed},
      "The change could not be saved: it is not stored"},
+    {{"Interface", "KILLFAILED", &ZLanguage::killFailed}, "%1 could not be killed"},
+    {{"Interface", "PRIORITYFAILED", &ZLanguage::priorityFailed},
+     "The priority of %1 was not changed"},
 };
 
 namespace
@@ -119,19 +121,21 @@ QString ZLanguage::displayName(const QString &fileName) const
     return file.readEntry(QStringLiteral("Info"), QStringLiteral("LNG"), QStringLiteral("-"));
 }
 
-void ZLanguage::getLngList(ZComboBox *box, const QString &currentFile) const
+ZLanguage::LngList ZLanguage::getLngList(const QString &currentFile) const
 {
     traceLine(QStringLiteral("getLngList"));
+    LngList list;
     QStringList names;
     if (!lngFiles(&names))
         traceLine(QStringLiteral("getLngList: Can't open SD Card"), true, true);
     for (int position = 0; position < names.size(); ++position) {
         traceLine(QLatin1String("getLngList: LNG->") + names[position]);
-        box->insertItem(displayName(names[position]), position);
+        list.displayNames << displayName(names[position]);
         if (names[position] == currentFile)
-            box->setCurrentItem(position);
+            list.current = position;
     }
     traceLine(QStringLiteral("getLngList: end"));
+    return list;
 }
 
 QString ZLanguage::getLngFileNam(const QString &wanted) const

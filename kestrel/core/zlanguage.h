@@ -1,8 +1,7 @@
 #pragma once
 
 #include <QString>
-
-class ZComboBox;
+#include <QStringList>
 
 // The task manager's user texts, read once at start from a language file: an INI file
 // appDir + "/lng/" + name, UTF-8, with the display name in group "Info", key "LNG". A text
@@ -15,10 +14,14 @@ public:
     // Ukrainian.lng, "cn" Chinese.lng, anything else English.lng.
     void loadLngFile(const QString &fileName);
 
-    // Appends the display name of every file of the language folder whose name holds ".lng",
-    // in the folder's own order ("-" for a file without one), and makes the entry of
-    // currentFile current.
-    void getLngList(ZComboBox *box, const QString &currentFile) const;
+    // The display name of every file of the language folder whose name holds ".lng", in the
+    // folder's own order ("-" for a file without one), and the position of currentFile (-1
+    // when it is not there).
+    struct LngList {
+        QStringList displayNames;
+        int current = -1;
+    };
+    LngList getLngList(const QString &currentFile) const;
     // The first file of the language folder with that display name, or an empty string.
     QString getLngFileNam(const QString &displayName) const;
 
@@ -38,10 +41,11 @@ public:
     // group ProcInfo
     QString threads, runUser, loadLib;
     // Beside the 40, each with a built-in English text for a file without it: that a language
-    // chosen takes effect at the next start (SettingDlg/LANGNOTE), that the task manager
-    // waits for an application asked to quit (Interface/QUITWAIT), and that a change could not
-    // be stored (Interface/SAVEFAIL).
-    QString langNote, quitWait, saveFailed;
+    // chosen takes effect at the next start (SettingDlg/LANGNOTE), that the task manager waits
+    // for an application asked to quit (Interface/QUITWAIT), that a change could not be stored
+    // (Interface/SAVEFAIL), and that a kill or a priority change was refused
+    // (Interface/KILLFAILED, Interface/PRIORITYFAILED; "%1" there stands for the process's name).
+    QString langNote, quitWait, saveFailed, killFailed, priorityFailed;
 
     // The program's folder, ending in "/"; set by the settings store before it loads them.
     QString appDir;
@@ -59,7 +63,7 @@ public:
         Text text;
         const char *builtIn;
     };
-    static const AddedText addedTexts[3];
+    static const AddedText addedTexts[5];
 
 private:
     QString lngFolder() const { return appDir + QLatin1String("/lng"); }

@@ -3,7 +3,6 @@
 #include "zconfig.h"
 
 #include <QColor>
-#include <QMap>
 #include <QObject>
 #include <QString>
 
@@ -11,16 +10,9 @@
 
 class ZLanguage;
 
-// One entry of the application catalogue.
-struct IconEntry {
-    QString icon;        // icon file path or icon resource name, never empty
-    QString name;        // display name, may be empty
-    quint8 isSystem = 0; // 1 from the system registry, 0 from the card registry
-};
-
 // The task manager's settings: every option with its default, loaded from the configuration
 // file at construction and written back by saveSettings(), and the facts every part needs (the
-// program's folder, the card's Java folder, the pop-up key, the catalogue).
+// program's folder, the card's Java folder, the pop-up key).
 //
 // The configuration file also holds the favourites, group "App": for slot i (0 to 19, no
 // leading zeros) the keys "name"+i (empty: the slot is free), "run"+i and "icon"+i. Loading and
@@ -51,9 +43,7 @@ public:
     // the folder's own order; a null string without card or such folder.
     static QString getJavaFolderInSD();
 
-    QMap<QString, IconEntry> iconMap;   // Exec value -> catalogue entry
-    QMap<QString, QString> javaNameMap; // MIDlet number -> display name (UTF-8 bytes)
-    QString javaFolderInSD;             // null when the card has none
+    QString javaFolderInSD; // null when the card has none
     // The options, as loaded; their defaults are those of options[].
     bool sendReaisePhone;  // minimize-all raises the phone
     bool sendGoToIDLE;     // minimize-all returns to the idle screen

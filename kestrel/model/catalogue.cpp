@@ -2,63 +2,61 @@
 
 #include "handsetfiles.h"
 #include "handsetroot.h"
-#include "look/ownpicture.h"
-#include "look/picturefile.h"
-#include "look/res_icon_reader.h"
+#include "midletindex.h"
 #include "registries.h"
 #include "regularfile.h"
-#include "taskitem.h"
 #include "trace.h"
-#include "widgets/zlistbox.h"
 #include "zsettings.h"
 
 #include <QBuffer>
 #include <QFileInfo>
+#include <QImageReader>
 
 namespace
 {
-const int listIconSize = 19;
 // An index line is read up to this many characters, its line end included.
 const int indexLineLength = 256;
 
-void readIconRegistry(ZSettings &settings, const QString &registry, quint8 isSystem)
+void readIconRegistry(QMap<QString, IconEntry> &iconMap, const QString &registry, quint8 isSystem)
 {
-    for (const Registries::Entry &entry : Registries::readEntries(registry)) {
-        if (entry.appType != 0)
-            continue;
+    Registries::forEachEntry(registry, [&](const Registries::Entry &entry) {
         const QString icon = entry.simpleIcon.isEmpty() ? entry.bigIcon : entry.simpleIcon;
-        if (!entry.exec.isEmpty() && !icon.isEmpty())
-            settings.iconMap[entry.exec] = IconEntry{icon, entry.name, isSystem};
-    }
+        if (entry.appType == 0 && !entry.exec.isEmpty() && !icon.isEmpty())
+            iconMap[entry.exec] = IconEntry{icon, entry.name, isSystem};
+    });
 }
 
-void readJavaIndex(ZSettings &settings, const QString &indexFile)
+void readJavaIndex(QMap<QString, QString> &names, const QString &indexFile)
 {
     QByteArray index = RegularFile::bytes(handsetPath(indexFile));
     QBuffer file(&index);
     if (!file.open(QIODevice::ReadOnly))
         return;
-    const QByteArray separator("||");
     while (!file.atEnd()) {
         QByteArray line = file.readLine(indexLineLength + 1);
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        const qsizetype p = line.indexOf(separator);
-        if (p < 0)
+        if (!line.contains("||"))
             continue; // no name field: nothing to show for it
-        const qsizetype q = line.indexOf(separator, p + 2);
-        const QByteArray value = q < 0 ? line.mid(p + 2) : line.mid(p + 2, q - p - 2);
-        settings.javaNameMap[QString::fromLatin1(line.left(p))] = QString::fromLatin1(value);
+        const Registries::IndexLine fields = Registries::splitIndexLine(line);
+        names[QString::fromLatin1(fields.midletNumber)] = fields.displayName();
     }
 }
 
-void readJavaIndexIfPresent(ZSettings &settings, const QString &indexFile, const char *where)
+void readJavaIndexIfPresent(QMap<QString, QString> &names, const QString &indexFile,
+                            const char *where)
 {
     if (QFileInfo::exists(handsetPath(indexFile)))
-        readJavaIndex(settings, indexFile);
+        readJavaIndex(names, indexFile);
     else
         debugTrace(QLatin1String("java name: get name on ") + QLatin1String(where) +
                    QLatin1String(" - no exist DB"));
+}
+
+// The card's Java folder as the task manager finds it (a handset path).
+QString cardJavaStorage(const QString &javaFolderInSD)
+{
+    return HandsetFiles::cardSystemFolder() + QLatin1Char('/') + javaFolderInSD;
 }
 
 bool onlyDigits(const QString &text)
@@ -79,8 +77,7 @@ QString midletIconPath(const ZSettings &settings, const QString &midletId)
         QLatin1String("/MIDlet") + midletId + QLatin1String("/Files/MIDlet-1.png");
     const QString phoneJava = HandsetFiles::phoneJavaFolderOfTaskManager();
     const QString candidates[] = {
-        HandsetFiles::cardSystemFolder() + QLatin1Char('/') + settings.javaFolderInSD +
-            QLatin1String("/DownloadApps") + suite,
+        cardJavaStorage(settings.javaFolderInSD) + QLatin1String("/DownloadApps") + suite,
         phoneJava + QLatin1String("/DownloadApps") + suite,
         phoneJava + QLatin1String("/SystemApps") + suite,
     };
@@ -91,72 +88,59 @@ QString midletIconPath(const ZSettings &settings, const QString &midletId)
     return QString();
 }
 
-template <class Action> void forEachRowOf(ZListBox &list, int kind, Action action)
+// The size of a picture file, from its header; an empty size when it is none. Own pictures
+// are PNG files and read as one (no asking every image plugin).
+QSize pictureSize(const QString &hostPath, bool own)
 {
-    for (int i = 0; i < list.count(); ++i) {
-        auto *row = dynamic_cast<TaskItem *>(list.item(i));
-        if (row && row->kind == kind)
-            action(*row);
+    QByteArray bytes = RegularFile::bytes(hostPath);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer, own ? QByteArray("png") : QByteArray());
+    return reader.size();
+}
+
+template <class Action> void forEachTaskOf(Tasks &tasks, Task::Kind kind, Action action)
+{
+    for (Task &task : tasks) {
+        if (task.kind == kind)
+            action(task);
     }
 }
 } // namespace
 
-void buildIconList(ZSettings &settings)
+void Catalogue::buildIconList()
 {
     debugTrace(QStringLiteral("Build list of icon"));
-    settings.iconMap.clear();
-    readIconRegistry(settings, Registries::cardRegistry(), 0);
-    readIconRegistry(settings, Registries::systemRegistry(), 1);
+    iconMap.clear();
+    readIconRegistry(iconMap, Registries::cardRegistry(), 0);
+    readIconRegistry(iconMap, Registries::systemRegistry(), 1);
 }
 
-void buildJavaNameList(ZSettings &settings)
+void Catalogue::buildJavaNameList(const QString &javaFolderInSD)
 {
     debugTrace(QStringLiteral("Build list of java name"));
-    settings.javaNameMap.clear();
-    if (!settings.javaFolderInSD.isNull()) {
+    javaNameMap.clear();
+    if (!javaFolderInSD.isNull()) {
         debugTrace(QStringLiteral("java name: get name on SD"));
-        readJavaIndexIfPresent(settings,
-                               HandsetFiles::cardSystemFolder() + QLatin1Char('/') +
-                                   settings.javaFolderInSD + QLatin1String("/JAMInfo/index"),
-                               "SD");
+        readJavaIndexIfPresent(javaNameMap,
+                               Registries::indexInStorage(cardJavaStorage(javaFolderInSD)), "SD");
     }
     debugTrace(QStringLiteral("java name: get name on Phone"));
-    readJavaIndexIfPresent(settings, Registries::phoneIndexOfTaskManager(), "Phone");
+    readJavaIndexIfPresent(javaNameMap, Registries::phoneIndexOfTaskManager(), "Phone");
 }
 
-QPixmap fitListIcon(const QPixmap &picture)
-{
-    if (picture.width() <= listIconSize && picture.height() <= listIconSize)
-        return picture;
-    return picture.scaled(listIconSize, listIconSize, Qt::IgnoreAspectRatio,
-                          Qt::SmoothTransformation);
-}
-
-QPixmap loadListIcon(const QString &value, const QString &fallback, const QString &appDir)
-{
-    if (Registries::isThemeIconName(value))
-        return fitListIcon(RES_ICON_Reader().getIcon(value, true));
-    const QString file = value.isEmpty() ? QString() : handsetPath(value);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return fitListIcon(ownPicture(appDir + fallback));
-    return fitListIcon(pictureFile(file));
-}
-
-void Nativ(ZListBox &list, const ZSettings &settings)
+void Catalogue::Nativ(Tasks &tasks) const
 {
     traceLine(QStringLiteral("Nativ: Repleace icon"));
-    debugTrace(QString::number(list.count()));
-    forEachRowOf(list, TaskItem::NativeTask, [&](TaskItem &row) {
-        const QString name = row.getSubItemText(1);
-        for (auto it = settings.iconMap.cbegin(); it != settings.iconMap.cend(); ++it) {
-            const bool matches = it->isSystem ? it.key() == name : it.key().contains(name);
+    debugTrace(QString::number(tasks.size()));
+    forEachTaskOf(tasks, Task::NativeTask, [&](Task &task) {
+        for (auto it = iconMap.cbegin(); it != iconMap.cend(); ++it) {
+            const bool matches =
+                it->isSystem ? it.key() == task.name : it.key().contains(task.name);
             if (!matches)
                 continue;
-            const QPixmap icon =
-                loadListIcon(it->icon, QStringLiteral("/img/app.png"), settings.appDir);
             if (!it->name.isEmpty())
-                row.setSubItem(1, it->name);
-            row.setPixmap(0, icon);
+                task.name = it->name;
+            task.icon = {TaskIcon::RegistryIcon, it->icon};
             break;
         }
     });
@@ -177,11 +161,11 @@ QString midletIdOf(const QString &cmdline)
     return id;
 }
 
-void LoadIMG(ZListBox &list, const ZSettings &settings)
+void Catalogue::LoadIMG(Tasks &tasks, const ZSettings &settings) const
 {
     traceLine(QStringLiteral("java name: Repleace name"));
-    forEachRowOf(list, TaskItem::JavaTask, [&](TaskItem &row) {
-        const QString midletId = midletIdOf(row.getSubItemText(1));
+    forEachTaskOf(tasks, Task::JavaTask, [&](Task &task) {
+        const QString midletId = midletIdOf(task.cmdline);
         if (midletId.isNull())
             return;
         // The number comes from another process's command line: only digits go into a path.
@@ -192,17 +176,18 @@ void LoadIMG(ZListBox &list, const ZSettings &settings)
         if (own)
             path = settings.appDir + QLatin1String("/img/java.png");
         traceLine(QLatin1String("LoadIMG: ") + tracedPath(path));
-        QPixmap icon = own ? ownPicture(path) : pictureFile(path);
-        if (icon.width() > listIconSize || icon.height() > listIconSize) {
+        const QSize size = pictureSize(path, own);
+        if (size.width() > listIconSize || size.height() > listIconSize)
             traceLine(QStringLiteral("Mashtab Image"));
-            icon = fitListIcon(icon);
-        }
-        row.setPixmap(0, icon);
-        QString name = settings.javaNameMap.value(midletId);
-        if (name.isEmpty())
-            name = QLatin1String("Java ID:'") + midletId + QLatin1Char('\'');
-        row.setSubItem(1, QString::fromUtf8(name.toLatin1()));
+        task.icon = own ? TaskIcon{TaskIcon::OwnPicture, QStringLiteral("/img/java.png")}
+                        : TaskIcon{TaskIcon::SuitePicture, path};
+        const QString name = javaNameMap.value(midletId);
+        // The number is the command line's bytes, which the handset writes in UTF-8.
+        task.name =
+            name.isEmpty()
+                ? QString::fromUtf8(
+                      (QLatin1String("Java ID:'") + midletId + QLatin1Char('\'')).toLatin1())
+                : name;
     });
-    list.updateList(0);
     traceLine(QStringLiteral("java name: end repleace "));
 }

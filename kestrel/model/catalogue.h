@@ -1,33 +1,47 @@
 #pragma once
 
-#include <QPixmap>
+#include "task.h"
+
+#include <QMap>
+#include <QSize>
 #include <QString>
 
-class ZListBox;
 class ZSettings;
 
+// One entry of the application catalogue.
+struct IconEntry {
+    QString icon;        // icon file path or icon resource name, never empty
+    QString name;        // display name, may be empty
+    quint8 isSystem = 0; // 1 from the system registry, 0 from the card registry
+};
+
 // The application catalogue: the names and icons under which the handset's registries and
-// MIDlet indexes know the running programs, read once per process into the settings' maps.
+// MIDlet indexes know the running programs, read once per process, and the passes that give
+// them to the tasks of a scan.
+class Catalogue
+{
+public:
+    // Fills iconMap from the card registry, then the system registry (a later Exec wins).
+    void buildIconList();
+    // Fills javaNameMap from the MIDlet index of the card's Java folder (none when it is null),
+    // then the phone's (a later line wins).
+    void buildJavaNameList(const QString &javaFolderInSD);
 
-// Fills iconMap from the card registry, then the system registry (a later Exec wins).
-void buildIconList(ZSettings &settings);
-// Fills javaNameMap from the card's MIDlet index, then the phone's (a later line wins).
-void buildJavaNameList(ZSettings &settings);
+    // Gives the application tasks the catalogue's names and icons. An entry of the card
+    // registry matches when its Exec holds the task's name, one of the system registry when it
+    // equals it.
+    void Nativ(Tasks &tasks) const;
+    // Gives the Java tasks their MIDlet's name ("Java ID:'00042'" when the indexes know none)
+    // and icon (with showJavaIcon, the suite's own picture when there is one).
+    void LoadIMG(Tasks &tasks, const ZSettings &settings) const;
 
-// The icon of a registry or favourite icon value: a theme icon when the value names one, else
-// the image file (a handset path), else appDir + fallback; larger than a list icon it is scaled
-// to one.
-QPixmap loadListIcon(const QString &value, const QString &fallback, const QString &appDir);
-// A picture fitted to a list row: wider or taller than 19 pixels it becomes 19 by 19.
-QPixmap fitListIcon(const QPixmap &picture);
-
-// Gives the application rows the catalogue's names and icons. An entry of the card registry
-// matches when its Exec holds the row's name, one of the system registry when it equals it.
-void Nativ(ZListBox &list, const ZSettings &settings);
-// Gives the Java rows their MIDlet's name ("Java ID:'00042'" when the indexes know none) and
-// icon.
-void LoadIMG(ZListBox &list, const ZSettings &settings);
+    QMap<QString, IconEntry> iconMap;   // Exec value -> catalogue entry
+    QMap<QString, QString> javaNameMap; // MIDlet number -> display name
+};
 
 // The MIDlet number of a Java VM command line: the word after "-launch", padded with leading
 // "0" to five characters; empty when the line holds no "-launch".
 QString midletIdOf(const QString &cmdline);
+
+// A list row's icon is at most this wide and tall; a larger picture is scaled to it.
+constexpr int listIconSize = 19;

@@ -1,9 +1,7 @@
 #include "loadmonitor.h"
 
 #include "handsetroot.h"
-
-#include <QFile>
-#include <QTextStream>
+#include "regularfile.h"
 
 #include <cctype>
 #include <climits>
@@ -12,14 +10,11 @@
 namespace
 {
 
-// The start of a small kernel file as text; false when it cannot be read.
-bool readStart(const char *handsetFile, QByteArray *start)
+// The start of a small kernel file as text; empty when it cannot be read as a regular file (a
+// FIFO or a folder in its place is never waited on).
+QByteArray readStart(const char *handsetFile)
 {
-    QFile file(handsetPath(QLatin1String(handsetFile)));
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    *start = file.read(255);
-    return true;
+    return RegularFile::start(handsetPath(QLatin1String(handsetFile)), 255);
 }
 
 // The share of a full bar, in whole pixels; a part outside 0 to whole gives an empty or a full
@@ -67,8 +62,8 @@ int leadingCount(const QByteArray &text)
 
 int CpuLoadSampler::readCpuLoad()
 {
-    QByteArray start;
-    if (!readStart("/proc/stat", &start))
+    const QByteArray start = readStart("/proc/stat");
+    if (start.isEmpty())
         return -1;
     unsigned long long user = 0, nice = 0, system = 0, idle = 0;
     if (std::sscanf(start.constData(), "cpu %llu %llu %llu %llu", &user, &nice, &system, &idle) < 4)
@@ -89,18 +84,12 @@ int CpuLoadSampler::readCpuLoad()
 
 int readCpuClock()
 {
-    QByteArray start;
-    if (!readStart("/sys/mpm/op", &start))
-        return -1;
-    return leadingCount(start);
+    return leadingCount(readStart("/sys/mpm/op"));
 }
 
 MemInfo readMemInfo()
 {
     MemInfo m;
-    QFile file(handsetPath(QStringLiteral("/proc/meminfo")));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return m;
     const struct {
         QString key;
         qint64 MemInfo::*value;
@@ -109,9 +98,8 @@ MemInfo readMemInfo()
                 {QStringLiteral("MemTotal:"), &MemInfo::memTotal},
                 {QStringLiteral("SwapFree:"), &MemInfo::swapFree},
                 {QStringLiteral("SwapTotal:"), &MemInfo::swapTotal}};
-    QTextStream in(&file);
-    QString line;
-    while (in.readLineInto(&line)) {
+    const QByteArray text = RegularFile::bytes(handsetPath(QStringLiteral("/proc/meminfo")));
+    for (const QString &line : QString::fromUtf8(text).split(QLatin1Char('\n'))) {
         for (const auto &k : keys) {
             if (m.*k.value == 0 && line.contains(k.key)) {
                 m.*k.value = meminfoValue(line, k.key);

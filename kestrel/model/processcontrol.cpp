@@ -3,8 +3,8 @@
 #include "procfiles.h"
 #include "trace.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -12,6 +12,19 @@
 
 namespace
 {
+ControlResult resultOf(int error)
+{
+    switch (error) {
+    case ESRCH:
+        return ControlResult::NoSuchProcess;
+    case EPERM:
+    case EACCES:
+        return ControlResult::InsufficientPermissions;
+    default:
+        return ControlResult::Failed;
+    }
+}
+
 bool isPlainThreadId(const QString &name)
 {
     bool ok = false;
@@ -20,14 +33,16 @@ bool isPlainThreadId(const QString &name)
 }
 } // namespace
 
-bool killProcess(int pid)
+ControlResult killProcess(int pid)
 {
-    if (pid > 0 && ::kill(pid, SIGKILL) == 0) {
+    const ControlResult result = pid <= 0                    ? ControlResult::InvalidProcessId
+                                 : ::kill(pid, SIGKILL) == 0 ? ControlResult::Success
+                                                             : resultOf(errno);
+    if (result == ControlResult::Success)
         traceLine(QStringLiteral("Killed a pid [%1]").arg(pid));
-        return true;
-    }
-    traceLine(QStringLiteral("Error when kill a pid [%1]").arg(pid));
-    return false;
+    else
+        traceLine(QStringLiteral("Error when kill a pid [%1]").arg(pid));
+    return result;
 }
 
 std::optional<int> processPriority(int pid)
@@ -41,33 +56,50 @@ std::optional<int> processPriority(int pid)
     return nice;
 }
 
-bool setProcessPriority(int pid, int value)
+ControlResult setProcessPriority(int pid, int value)
 {
     if (pid <= 0)
-        return false;
+        return ControlResult::InvalidProcessId;
     // Deliberately the host's "/proc": a priority only ever reaches a live process.
     const QString taskFolder = QStringLiteral("/proc/%1/task").arg(pid);
     const QStringList threads = QDir(taskFolder).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
     int changed = 0;
-    bool all = true;
+    ControlResult refused = ControlResult::Success;
     for (const QString &name : threads) {
         if (!isPlainThreadId(name) || threadGroupOf(pid, name.toInt()) != pid)
             continue;
         if (::setpriority(PRIO_PROCESS, id_t(name.toInt()), value) == 0)
             ++changed;
-        else
-            all = false;
+        else if (refused == ControlResult::Success)
+            refused = resultOf(errno);
     }
-    return all && changed > 0;
+    if (refused == ControlResult::Success && changed == 0)
+        return ControlResult::NoSuchProcess;
+    return refused;
 }
 
-bool waitForExit(int pid, const std::function<void()> &sleepOneSecond, int maxSleeps)
+ExitWatch::ExitWatch(int pid, Pace pace, QObject *parent)
+    : QObject(parent), pid(pid), pace(pace), timer(new QTimer(this))
 {
-    for (int sleeps = 0; procHasCmdline(pid); ++sleeps) {
-        if (sleeps == maxSleeps)
-            return false;
-        QCoreApplication::processEvents();
-        sleepOneSecond();
+    timer->setSingleShot(true);
+    connect(timer, &QTimer::timeout, this, &ExitWatch::look);
+}
+
+void ExitWatch::start()
+{
+    looked = 0;
+    timer->start(0);
+}
+
+void ExitWatch::look()
+{
+    if (!procHasCmdline(pid)) {
+        Q_EMIT ended();
+        return;
     }
-    return true;
+    if (looked++ == pace.looks) {
+        Q_EMIT gaveUp();
+        return;
+    }
+    timer->start(pace.intervalMs);
 }

@@ -2,18 +2,14 @@
 
 #include "channels.h"
 #include "handsetroot.h"
-#include "look/ownpicture.h"
 #include "procfiles.h"
-#include "taskitem.h"
 #include "trace.h"
-#include "widgets/zlistbox.h"
 #include "zlanguage.h"
 #include "zsettings.h"
 
 #include <QFile>
-#include <QHash>
-#include <QPixmap>
 
+#include <algorithm>
 #include <climits>
 #include <dirent.h>
 #include <unistd.h>
@@ -39,43 +35,29 @@ int pidOfEntry(const char *name)
     return int(pid);
 }
 
-// The row icons of one scan, each file loaded once.
-class RowIcons
-{
-public:
-    explicit RowIcons(const QString &appDir) : appDir(appDir) {}
-    QPixmap get(const char *path)
-    {
-        auto it = loaded.find(path);
-        if (it == loaded.end())
-            it = loaded.insert(path, ownPicture(appDir + QLatin1String(path)));
-        return *it;
-    }
-
-private:
-    QString appDir;
-    QHash<const char *, QPixmap> loaded;
-};
-
-struct RowKind {
-    TaskItem::Kind kind;
+struct TaskKind {
+    Task::Kind kind;
     const char *icon;
     int position; // -1 appends
 };
 
-const RowKind flowplayerRow{TaskItem::FlowplayerTask, "/img/menu.png", 0};
-const RowKind javaRow{TaskItem::JavaTask, "/img/java.png", 1};
-const RowKind applicationRow{TaskItem::NativeTask, "/img/app.png", -1};
-const RowKind windowlessRow{TaskItem::NativeTask, "/img/sh.png", -1};
+const TaskKind flowplayerTask{Task::FlowplayerTask, "/img/menu.png", 0};
+const TaskKind javaTask{Task::JavaTask, "/img/java.png", 1};
+const TaskKind applicationTask{Task::NativeTask, "/img/app.png", -1};
+const TaskKind windowlessTask{Task::NativeTask, "/img/sh.png", -1};
 
-void addRow(ZListBox &list, RowIcons &icons, const RowKind &row, int pid, const QString &text)
+void addTask(Tasks &tasks, const TaskKind &kind, int pid, const QString &cmdline,
+             const QString &name)
 {
-    auto *item = new TaskItem(&list);
-    item->kind = row.kind;
-    item->pid = pid;
-    item->setPixmap(0, icons.get(row.icon));
-    item->appendSubItem(1, text);
-    list.insertItem(item, row.position, true);
+    Task task;
+    task.pid = pid;
+    task.kind = kind.kind;
+    task.cmdline = cmdline;
+    task.name = name;
+    task.icon = {TaskIcon::OwnPicture, QLatin1String(kind.icon)};
+    const qsizetype at =
+        kind.position < 0 ? tasks.size() : qMin<qsizetype>(kind.position, tasks.size());
+    tasks.insert(at, task);
 }
 
 } // namespace
@@ -99,27 +81,23 @@ bool isUserProgramPath(const QString &cmdline)
            cmdline.contains(QLatin1String("/download/mystuff/"));
 }
 
-bool listHasPid(const ZListBox &list, int pid)
+bool listHasPid(const Tasks &tasks, int pid)
 {
-    for (int i = 0; i < list.count(); ++i) {
-        const auto *row = dynamic_cast<const TaskItem *>(list.item(i));
-        if (row && row->pid == pid)
-            return true;
-    }
-    return false;
+    return std::any_of(tasks.cbegin(), tasks.cend(),
+                       [pid](const Task &task) { return task.pid == pid; });
 }
 
-int scanProcesses(ZListBox &list, const ZSettings &settings, const ZLanguage &language)
+ProcessScan scanProcesses(const ZSettings &settings, const ZLanguage &language)
 {
     traceLine(QStringLiteral("Get runing proc"));
-    list.clear();
-    int phonePid = 0;
+    ProcessScan scan;
+    int &phonePid = scan.phonePid;
+    Tasks &tasks = scan.tasks;
     DIR *proc = ::opendir(QFile::encodeName(handsetPath(QStringLiteral("/proc"))).constData());
     if (!proc) {
         traceLine(QStringLiteral("Can't open /proc"), true, true);
-        return phonePid;
+        return scan;
     }
-    RowIcons icons(settings.appDir);
     const int ownPid = int(::getpid());
     while (const dirent *entry = ::readdir(proc)) {
         const int pid = pidOfEntry(entry->d_name);
@@ -137,18 +115,18 @@ int scanProcesses(ZListBox &list, const ZSettings &settings, const ZLanguage &la
             if (!isProcVisible(name, settings))
                 continue;
             if (name.contains(QLatin1String("flowplayer")))
-                addRow(list, icons, flowplayerRow, pid, language.flowplayer);
+                addTask(tasks, flowplayerTask, pid, cmd, language.flowplayer);
             else if (name.contains(QLatin1String("kvm")))
-                addRow(list, icons, javaRow, pid, cmd);
+                addTask(tasks, javaTask, pid, cmd, cmd);
             else
-                addRow(list, icons, applicationRow, pid, name);
+                addTask(tasks, applicationTask, pid, cmd, name);
         } else if (settings.showAppNoWindow) {
             const QString cmd = readCmdline(pid);
-            if (!cmd.isNull() && isUserProgramPath(cmd) && !listHasPid(list, pid))
-                addRow(list, icons, windowlessRow, pid, shortProcName(cmd));
+            if (!cmd.isNull() && isUserProgramPath(cmd) && !listHasPid(tasks, pid))
+                addTask(tasks, windowlessTask, pid, cmd, shortProcName(cmd));
         }
     }
     ::closedir(proc);
     traceLine(QStringLiteral("Get runing proc: End"));
-    return phonePid;
+    return scan;
 }

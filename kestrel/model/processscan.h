@@ -1,9 +1,10 @@
 #pragma once
 
+#include "task.h"
+
 #include <QString>
 
 class ZLanguage;
-class ZListBox;
 class ZSettings;
 
 // The running tasks the user may act on, read from the handset's "/proc".
@@ -18,11 +19,17 @@ bool isProcVisible(const QString &name, const ZSettings &settings);
 // Whether a command line lies in a user program folder.
 bool isUserProgramPath(const QString &cmdline);
 
-// Whether a row of the list carries the process id.
-bool listHasPid(const ZListBox &list, int pid);
+// Whether one of the tasks is that process.
+bool listHasPid(const Tasks &tasks, int pid);
 
-// Fills the list with one row per task: the media player at the top, Java tasks from the second
-// row on, then the applications and (with showAppNoWindow) the user programs without a window,
-// in the order "/proc" lists them. The task manager's own process is never listed. Returns the
-// process id of the phone (found even when the filter hides it), 0 when none runs.
-int scanProcesses(ZListBox &list, const ZSettings &settings, const ZLanguage &language);
+// What a scan found: the tasks in the order of their rows, and the phone's process id (found
+// even when the filter hides it), 0 when none runs.
+struct ProcessScan {
+    Tasks tasks;
+    int phonePid = 0;
+};
+
+// One task per process the user may act on: the media player at the top, Java tasks from the
+// second row on, then the applications and (with showAppNoWindow) the user programs without a
+// window, in the order "/proc" lists them. The task manager's own process is never listed.
+ProcessScan scanProcesses(const ZSettings &settings, const ZLanguage &language);

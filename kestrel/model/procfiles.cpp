@@ -1,12 +1,7 @@
 #include "procfiles.h"
 
 #include "handsetroot.h"
-
-#include <QFile>
-#include <QTextStream>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "regularfile.h"
 
 namespace
 {
@@ -17,17 +12,26 @@ QString procFile(int pid, const char *name)
     return handsetPath(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(name)));
 }
 
-// The first line of a status file that holds key; null when there is none or the file cannot
+// The lines of a small kernel file, each without its line end; none when it cannot be read as
+// a regular file (a FIFO or a folder in its place, one larger than any kernel writes).
+QStringList linesOf(const QString &file)
+{
+    QStringList lines = QString::fromUtf8(RegularFile::bytes(file)).split(QLatin1Char('\n'));
+    if (lines.last().isEmpty())
+        lines.removeLast();
+    for (QString &line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    }
+    return lines;
+}
+
+// The line of a status file that starts with key; null when there is none or the file cannot
 // be read.
 QString statusLine(const QString &statusFile, const QString &key)
 {
-    QFile file(statusFile);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return QString();
-    QTextStream in(&file);
-    QString line;
-    while (in.readLineInto(&line)) {
-        if (line.contains(key))
+    for (const QString &line : linesOf(statusFile)) {
+        if (line.startsWith(key))
             return line;
     }
     return QString();
@@ -41,25 +45,16 @@ QString valueOf(const QString &line)
 
 QString readCmdline(int pid)
 {
-    const int fd =
-        ::open(QFile::encodeName(procFile(pid, "cmdline")).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return QString();
-    char bytes[cmdlineBytes];
-    const ssize_t n = ::read(fd, bytes, sizeof bytes);
-    ::close(fd);
-    if (n <= 0)
-        return QString();
-    qsizetype length = n;
-    if (bytes[length - 1] == '\n')
-        --length;
-    for (qsizetype i = 0; i < length; ++i) {
-        if (uchar(bytes[i]) <= 0x1f)
-            bytes[i] = ' ';
+    QByteArray bytes = RegularFile::start(procFile(pid, "cmdline"), cmdlineBytes);
+    if (bytes.endsWith('\n'))
+        bytes.chop(1);
+    for (char &byte : bytes) {
+        if (uchar(byte) <= 0x1f)
+            byte = ' ';
     }
-    if (length == 0)
+    if (bytes.isEmpty())
         return QString();
-    return QString::fromLatin1(bytes, length);
+    return QString::fromLatin1(bytes);
 }
 
 bool procHasCmdline(int pid)
@@ -87,15 +82,10 @@ int threadGroupOf(int pid, int tid)
 QStringList mappedFiles(int pid)
 {
     QStringList paths;
-    QFile file(procFile(pid, "maps"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return paths;
     // Every path listed so far, each followed by "|"; a path found in it anywhere is not
     // listed again.
     QString listed;
-    QTextStream in(&file);
-    QString line;
-    while (in.readLineInto(&line)) {
+    for (const QString &line : linesOf(procFile(pid, "maps"))) {
         if (line.contains(QLatin1String("/SYSV")))
             continue;
         const int slash = line.indexOf(QLatin1Char('/'));

@@ -1,6 +1,6 @@
 #include "favourites.h"
 
-#include "catalogue.h"
+#include "listicon.h"
 #include "look/ownpicture.h"
 #include "taskitem.h"
 #include "trace.h"

@@ -4,6 +4,7 @@
 #include "application/zapplication.h"
 #include "catalogue.h"
 #include "channels.h"
+#include "dialogs/zmessagedlg.h"
 #include "dialogs/zpopup.h"
 #include "dialogs/zsinglecapturedlg.h"
 #include "favourites.h"
@@ -15,7 +16,9 @@
 #include "processscan.h"
 #include "savenote.h"
 #include "taskitem.h"
+#include "taskrows.h"
 #include "trace.h"
+#include "visiblename.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
@@ -34,7 +37,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
-#include <QThread>
 #include <QTime>
 #include <QTimer>
 
@@ -51,10 +53,10 @@ bool isKeyEvent(const QEvent *event)
 }
 } // namespace
 
-Kestrel::Kestrel(ZSettings &settings, ZLanguage &language)
-    : ZKbMainWidget(3, nullptr, "ZMainWidget", 1), settings(settings), language(language)
+Kestrel::Kestrel(ZSettings &settings, ZLanguage &language, const Catalogue &catalogue)
+    : ZKbMainWidget(3, nullptr, "ZMainWidget", 1), settings(settings), language(language),
+      catalogue(catalogue)
 {
-    quitSleep = [] { QThread::sleep(1); };
     traceLine(QStringLiteral("Check run SDL app"));
     if (QCopChannel::isRegistered(Channel::sdlPrograms)) {
         Channel::sendHide();
@@ -206,13 +208,13 @@ void Kestrel::showList()
 
 void Kestrel::fillProcList()
 {
-    phonePid = scanProcesses(*procList, settings, language);
+    ProcessScan scan = scanProcesses(settings, language);
+    phonePid = scan.phonePid;
     if (settings.showNativIcon)
-        Nativ(*procList, settings);
-    LoadIMG(*procList, settings);
-    // The scan inserts rows above the first one it found; the list starts at its top.
-    if (procList->count() > 0)
-        procList->setCurrentItem(0);
+        catalogue.Nativ(scan.tasks);
+    catalogue.LoadIMG(scan.tasks, settings);
+    tasks = scan.tasks;
+    showTasks(*procList, tasks, settings.appDir);
 }
 
 void Kestrel::showInfo()
@@ -262,8 +264,6 @@ bool Kestrel::eventFilter(QObject *watched, QEvent *event)
 {
     if (holdingKeys && isKeyEvent(event))
         return true;
-    if (waitingForQuit)
-        return ZKbMainWidget::eventFilter(watched, event);
     if (event->type() == QEvent::KeyPress &&
         static_cast<QKeyEvent *>(event)->key() == HandsetKey::Red) {
         Quit();
@@ -312,8 +312,18 @@ int Kestrel::currentSlot() const
     return row && index >= Favourites::firstRow ? row->appIndex : -1;
 }
 
+const Task *Kestrel::taskOf(int pid) const
+{
+    for (const Task &task : tasks) {
+        if (task.pid == pid)
+            return &task;
+    }
+    return nullptr;
+}
+
 void Kestrel::removeRowOf(int pid)
 {
+    tasks.removeIf([pid](const Task &task) { return task.pid == pid; });
     for (int i = 0; i < procList->count(); ++i) {
         const auto *row = dynamic_cast<const TaskItem *>(procList->item(i));
         if (row && row->pid == pid) {
@@ -376,42 +386,54 @@ void Kestrel::menu_procQuit()
     if (pid <= 0)
         return;
     Channel::sendQuickQuit(pid);
-    // The wait lets events through: a note over the screen says it waits and takes the keys
-    // pressed meanwhile, which it ignores.
-    ZPopup note(ZPopup::Waiting, this);
-    note.setTitle(procList->item(procList->currentItem())->getSubItemText(1));
+    // The note says the window waits, in the event loop; Cancel stops waiting and keeps the row.
+    ZPopup note(ZPopup::Normal, this);
+    note.setTitle(visibleName(taskOf(pid)->name));
     note.setInstructText(language.quitWait);
-    note.show();
-    note.activateWindow();
-    waitingForQuit = true;
-    const bool ended = waitForExit(pid, quitSleep);
-    waitingForQuit = false;
-    note.hide();
-    if (ended)
+    note.setSoftkeyText(QString(), language.cancel);
+    ExitWatch watch(pid, quitPace);
+    connect(&watch, &ExitWatch::ended, &note, &ZPopup::accept);
+    connect(&watch, &ExitWatch::gaveUp, &note, &ZPopup::reject);
+    watch.start();
+    if (note.exec() == 1)
         removeRowOf(pid);
 }
 
 void Kestrel::menu_procKill()
 {
-    const int index = procList->currentItem();
-    if (index < 0)
+    const int pid = currentPid();
+    if (pid <= 0)
         return;
-    killProcess(currentPid());
-    procList->removeItem(index);
-    procList->updateList(0);
+    switch (killProcess(pid)) {
+    case ControlResult::Success:
+    case ControlResult::NoSuchProcess:
+        removeRowOf(pid); // it is gone, or going
+        break;
+    default:
+        showNote(language.killFailed, pid);
+    }
 }
 
 void Kestrel::menu_procPrioritet()
 {
     const int pid = currentPid();
-    const std::optional<int> current = processPriority(pid);
-    if (!current)
+    if (pid <= 0)
         return;
     auto *picker = new ZNumSelect(this, language.priority + QLatin1Char(':'), language);
-    picker->setValue(*current);
-    if (picker->exec() == 1)
-        setProcessPriority(pid, picker->value());
+    // A priority that cannot be read shows as -1.
+    picker->setValue(processPriority(pid).value_or(-1));
+    if (picker->exec() == 1 && setProcessPriority(pid, picker->value()) != ControlResult::Success)
+        showNote(language.priorityFailed, pid);
     delete picker;
+}
+
+void Kestrel::showNote(const QString &text, int pid)
+{
+    const Task *task = taskOf(pid);
+    const QString name = visibleName(task ? task->name : QString::number(pid));
+    ZMessageDlg note(QString(), QString(text).replace(QLatin1String("%1"), name),
+                     ZMessageDlg::JustOk, 0, this);
+    note.exec();
 }
 
 void Kestrel::menu_procInfo()

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "processcontrol.h"
+#include "task.h"
 #include "widgets/zkbmainwidget.h"
 
-#include <functional>
 #include <initializer_list>
 
+class Catalogue;
 class InfoPanel;
 class QTimer;
 class ZLanguage;
@@ -21,11 +23,11 @@ class Kestrel : public ZKbMainWidget
 {
     Q_OBJECT
 public:
-    Kestrel(ZSettings &settings, ZLanguage &language);
+    Kestrel(ZSettings &settings, ZLanguage &language, const Catalogue &catalogue);
     ~Kestrel() override;
 
-    // The pause between two looks at a process asked to quit; one second unless set.
-    std::function<void()> quitSleep;
+    // How often and how long the window looks whether an application asked to quit has gone.
+    ExitWatch::Pace quitPace;
 
 public Q_SLOTS:
     void about();
@@ -64,7 +66,7 @@ private:
     // After the settings dialog was accepted: fonts, colours, both lists anew.
     void reapplySettings();
     void showList();
-    // Scan, catalogue names and icons, the cursor on the top row.
+    // Scan, catalogue names and icons, the rows with the cursor on the top one.
     void fillProcList();
     void showInfo();
     // The favourites anew, the cursor on the favourite of slot; when that is not listed, on the
@@ -78,10 +80,16 @@ private:
     int currentPid() const;
     // The slot of the current favourite row, -1 on the fixed rows or without one.
     int currentSlot() const;
+    // The task of a process of the list; null when none is.
+    const Task *taskOf(int pid) const;
     void removeRowOf(int pid);
+    // A note that names the process: text with "%1" for its name.
+    void showNote(const QString &text, int pid);
 
     ZSettings &settings;
     ZLanguage &language;
+    const Catalogue &catalogue;
+    Tasks tasks; // what the process list shows, in its order
     ZListBox *procList = nullptr;
     ZListBox *appList = nullptr;
     int phonePid = 0;
@@ -93,6 +101,4 @@ private:
     QTimer *updateTimer = nullptr;
     // While a show waits for the system's return to idle: keys are dropped.
     bool holdingKeys = false;
-    // While an application asked to quit is awaited: the window's own keys do nothing.
-    bool waitingForQuit = false;
 };

@@ -36,8 +36,12 @@ ZAppSetting::ZAppSetting(ZSettings &settings, const ZLanguage &language)
     languageBox = new ZComboBox(nullptr, nullptr, true);
     languageBox->setTitle(language.lang);
     // The file chosen last, which may not be loaded yet: it is loaded at the next start.
-    language.getLngList(languageBox,
-                        settings.lng.isEmpty() ? language.currentLngFile() : settings.lng);
+    const ZLanguage::LngList files =
+        language.getLngList(settings.lng.isEmpty() ? language.currentLngFile() : settings.lng);
+    for (int position = 0; position < files.displayNames.size(); ++position)
+        languageBox->insertItem(files.displayNames[position], position);
+    if (files.current >= 0)
+        languageBox->setCurrentItem(files.current);
     languageNote = new ZLabel(language.langNote, form);
 
     listFontSize = settings.listFontSize;

@@ -1,8 +1,10 @@
 #include "zprocinfodlg.h"
 
+#include "processcontrol.h"
 #include "processscan.h"
 #include "procfiles.h"
 #include "trace.h"
+#include "visiblename.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
@@ -12,9 +14,6 @@
 #include "zsettings.h"
 
 #include <QApplication>
-
-#include <cerrno>
-#include <sys/resource.h>
 
 namespace
 {
@@ -64,22 +63,23 @@ void ZProcInfoDlg::addInfoPage(int pid, const QString &cmdline, const ZLanguage 
         infoPage->addChild(label, true);
         return label;
     };
-    addRow(shortProcName(cmdline), defaultFontAt(20), 320)
+    addRow(visibleName(shortProcName(cmdline)), defaultFontAt(20), 320)
         ->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
     addRow(QLatin1String("Pid: ") + QString::number(pid), rowFont, 320);
-    addRow(QLatin1String("Cmd: ") + cmdline, rowFont, 315)->setLeading(14);
-    addRow(readStatusField(pid, QStringLiteral("VmSize:"), true), rowFont, 320);
-    addRow(readStatusField(pid, QStringLiteral("State:"), true), rowFont, 320);
+    addRow(QLatin1String("Cmd: ") + visibleName(cmdline), rowFont, 315)->setLeading(14);
+    addRow(visibleName(readStatusField(pid, QStringLiteral("VmSize:"), true)), rowFont, 320);
+    addRow(visibleName(readStatusField(pid, QStringLiteral("State:"), true)), rowFont, 320);
     addRow(language.threads + QLatin1String(": ") +
-               readStatusField(pid, QStringLiteral("Threads:"), false),
+               visibleName(readStatusField(pid, QStringLiteral("Threads:"), false)),
            rowFont, 320);
     const bool root =
         readStatusField(pid, QStringLiteral("Uid:"), false) == QLatin1String("0\t0\t0\t0");
     addRow(language.runUser + QLatin1String(": ") +
                (root ? QLatin1String("root") : QLatin1String("EZX")),
            rowFont, 320);
-    addRow(language.priority + QLatin1String(": ") + QString::number(priorityOf(pid)), rowFont,
-           320);
+    addRow(language.priority + QLatin1String(": ") +
+               QString::number(processPriority(pid).value_or(-1)),
+           rowFont, 320);
 }
 
 void ZProcInfoDlg::addLibraryList(int pid)
@@ -93,7 +93,7 @@ void ZProcInfoDlg::addLibraryList(int pid)
     traceLine(QStringLiteral("ZProcInfoDlg: Get loadded lib"));
     for (const QString &path : mappedFiles(pid)) {
         auto *row = new ZListBoxItem(libraryList, QString());
-        row->appendSubItem(1, path, true);
+        row->appendSubItem(1, visibleName(path), true);
         libraryList->insertItem(row, -1, true);
     }
 }
@@ -104,13 +104,4 @@ void ZProcInfoDlg::slotPageChanged(QWidget *)
         infoPage->setFocus();
     else if (tabs->currentPageIndex() == 1)
         libraryList->setFocus();
-}
-
-int ZProcInfoDlg::priorityOf(int pid)
-{
-    // Process id 0 would name the task manager itself.
-    if (pid <= 0)
-        return -1;
-    errno = 0;
-    return ::getpriority(PRIO_PROCESS, id_t(pid));
 }

@@ -18,7 +18,6 @@ public:
     ZProcInfoDlg(int pid, const ZSettings &settings, const ZLanguage &language);
 
     // The process's nice value, -1 when there is no such process.
-    static int priorityOf(int pid);
 
 public Q_SLOTS:
     void slotPageChanged(QWidget *page);

@@ -19,8 +19,8 @@ int main(int argc, char **argv)
         return 2;
     const int pid = std::atoi(argv[3]);
     if (std::strcmp(argv[2], "kill") == 0)
-        return killProcess(pid) ? 0 : 1;
+        return killProcess(pid) == ControlResult::Success ? 0 : 1;
     if (std::strcmp(argv[2], "priority") == 0 && argc == 5)
-        return setProcessPriority(pid, std::atoi(argv[4])) ? 0 : 1;
+        return setProcessPriority(pid, std::atoi(argv[4])) == ControlResult::Success ? 0 : 1;
     return 2;
 }

@@ -2,6 +2,7 @@
 
 // Helpers of the task manager's tests.
 
+#include "fixturetree.h"
 #include "stdoutcapture.h"
 #include "zlanguage.h"
 #include "zsettings.h"
@@ -15,6 +16,9 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 inline const QByteArray separator = QByteArray(68, '=') + '\n';
 
 // Writes a picture of that size, so a test can tell which file a row shows by its size.
@@ -25,6 +29,26 @@ inline void writePicture(const QString &path, int size)
     picture.fill(Qt::gray);
     if (!picture.save(path, "PNG"))
         qFatal("cannot write %s", qPrintable(path));
+}
+
+// What a crafted handset tree may hold where a kernel file should be: a FIFO (nobody writes to
+// it), a folder, or a file far larger than any kernel file that starts with text (its tail a
+// hole, so it costs no disk).
+enum class KernelFileStandIn { Fifo, Folder, Huge };
+inline void plantKernelFile(const FixtureTree &tree, const QString &handsetFile,
+                            KernelFileStandIn kind, const QByteArray &start = {})
+{
+    tree.makeFolder(QFileInfo(handsetFile).path());
+    const QByteArray host = QFile::encodeName(tree.file(handsetFile));
+    if (kind == KernelFileStandIn::Fifo && ::mkfifo(host.constData(), 0600) != 0)
+        qFatal("cannot make a FIFO at %s", host.constData());
+    if (kind == KernelFileStandIn::Folder)
+        tree.makeFolder(handsetFile + QLatin1Char('/'));
+    if (kind == KernelFileStandIn::Huge) {
+        tree.write(handsetFile, start);
+        if (::truncate(host.constData(), 64 * 1024 * 1024) != 0)
+            qFatal("cannot grow %s", host.constData());
+    }
 }
 
 // The task manager's folder for one test: a copy of the program's files as built (language

@@ -2,8 +2,7 @@
 #include "handsettest.h"
 #include "kestrel/model/catalogue.h"
 #include "kestreltest.h"
-#include "taskitem.h"
-#include "widgets/zlistbox.h"
+#include "listicon.h"
 #include "zlanguage.h"
 #include "zsettings.h"
 
@@ -49,13 +48,16 @@ void copySampleTree(const QString &from, const QString &to)
     }
 }
 
-TaskItem *addRow(ZListBox &list, TaskItem::Kind kind, const QString &text)
+// A task as the scan gives it: the name of its row is its short name, or a Java task's
+// command line.
+Task taskOf(Task::Kind kind, const QString &text)
 {
-    auto *row = new TaskItem(&list);
-    row->kind = kind;
-    row->appendSubItem(1, text);
-    list.insertItem(row);
-    return row;
+    Task task;
+    task.kind = kind;
+    task.cmdline = text;
+    task.name = text;
+    task.icon = {TaskIcon::OwnPicture, kind == Task::JavaTask ? "/img/java.png" : "/img/app.png"};
+    return task;
 }
 } // namespace
 
@@ -66,13 +68,17 @@ class TestCatalogue : public QObject
     std::unique_ptr<ProgramFolder> program;
     ZLanguage language;
 
-    std::unique_ptr<ZSettings> settingsFor(const FixtureTree &)
+    std::unique_ptr<ZSettings> settings;
+    Catalogue catalogue;
+
+    // The settings and the catalogue as the program reads them at start.
+    void startIn(const FixtureTree &)
     {
-        auto settings = std::make_unique<ZSettings>(language, program->dir.path() + "/kestrel");
-        buildIconList(*settings);
-        buildJavaNameList(*settings);
-        return settings;
+        settings = std::make_unique<ZSettings>(language, program->dir.path() + "/kestrel");
+        catalogue.buildIconList();
+        catalogue.buildJavaNameList(settings->javaFolderInSD);
     }
+    QPixmap iconOf(const Task &task) const { return taskIcon(task.icon, settings->appDir); }
 
 private Q_SLOTS:
     void init() { program = std::make_unique<ProgramFolder>(); }
@@ -83,7 +89,7 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("system");
         QTest::addColumn<QString>("process");
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("iconSize");
+        QTest::addColumn<int>("iconSize"); // 12: the scan's own app picture
 
         const QByteArray viewer = "[v]\nExec=viewer\nName=Viewer\nSimpleIcon=/icons/v.png\n";
         QTest::newRow("card entry: its Exec holds the name")
@@ -96,24 +102,24 @@ private Q_SLOTS:
             << QByteArray("[s]\nExec=/usr/SYSqtapp/notes/notes\nName=Notes\n"
                           "SimpleIcon=/icons/v.png\n")
             << "notes"
-            << "notes" << 0;
+            << "notes" << 12;
         QTest::newRow("system entry equal to the name") << QByteArray() << viewer << "viewer"
                                                         << "Viewer" << 16;
         QTest::newRow("case counts") << QByteArray() << viewer << "Viewer"
-                                     << "Viewer" << 0;
+                                     << "Viewer" << 12;
         QTest::newRow("BigIcon when SimpleIcon is empty")
             << QByteArray() << QByteArray("[v]\nExec=viewer\nName=Viewer\nBigIcon=/icons/big.png\n")
             << "viewer"
             << "Viewer" << 19;
         QTest::newRow("no icon at all: not in the catalogue")
             << QByteArray() << QByteArray("[v]\nExec=viewer\nName=Viewer\n") << "viewer"
-            << "viewer" << 0;
+            << "viewer" << 12;
         QTest::newRow("AppType 1 ignored")
             << QByteArray()
             << QByteArray("[v]\nAppType=1\nExec=viewer\nName=Viewer\n"
                           "SimpleIcon=/icons/v.png\n")
             << "viewer"
-            << "viewer" << 0;
+            << "viewer" << 12;
         QTest::newRow("system entry wins over the card's")
             << QByteArray("[c]\nExec=viewer\nName=Card viewer\nSimpleIcon=/icons/v.png\n") << viewer
             << "viewer"
@@ -145,16 +151,16 @@ private Q_SLOTS:
             tree.write(sysRegistry, system);
         writePicture(tree.file("/icons/v.png"), 16);
         writePicture(tree.file("/icons/big.png"), 48);
-        auto settings = settingsFor(tree);
+        startIn(tree);
 
-        ZListBox list;
-        TaskItem *row = addRow(list, TaskItem::NativeTask, process);
-        TaskItem *java = addRow(list, TaskItem::JavaTask, process);
-        Nativ(list, *settings);
-        QCOMPARE(row->getSubItemText(1), name);
-        QCOMPARE(row->getPixmap(0).width(), iconSize);
-        QCOMPARE(row->getPixmap(0).height(), iconSize);
-        QCOMPARE(java->getSubItemText(1), process); // Java rows are LoadIMG's
+        Tasks tasks{taskOf(Task::NativeTask, process), taskOf(Task::JavaTask, process)};
+        const Task java = tasks[1];
+        catalogue.Nativ(tasks);
+        QCOMPARE(tasks[0].name, name);
+        QCOMPARE(iconOf(tasks[0]).width(), iconSize);
+        QCOMPARE(iconOf(tasks[0]).height(), iconSize);
+        QCOMPARE(tasks[1].name, java.name); // Java tasks are LoadIMG's
+        QCOMPARE(tasks[1].icon, java.icon);
     }
 
     void javaRowsTakeTheirMidletNameAndIcon_data()
@@ -177,7 +183,7 @@ private Q_SLOTS:
             << "kvm -launch /../x"
             << "Java ID:'/../x'" << 13;
         QTest::newRow("no -launch: left alone") << "kvm -version"
-                                                << "kvm -version" << 0;
+                                                << "kvm -version" << 13;
     }
     void javaRowsTakeTheirMidletNameAndIcon()
     {
@@ -197,14 +203,13 @@ private Q_SLOTS:
         // Where "/../x" would lead if it went into a path.
         tree.makeFolder(phoneMidlets + "DownloadApps/MIDlet/");
         writePicture(tree.file(phoneMidlets + "DownloadApps/x/Files/MIDlet-1.png"), 18);
-        auto settings = settingsFor(tree);
+        startIn(tree);
         QCOMPARE(settings->javaFolderInSD, QString("java_CARD01"));
 
-        ZListBox list;
-        TaskItem *row = addRow(list, TaskItem::JavaTask, cmdline);
-        LoadIMG(list, *settings);
-        QCOMPARE(row->getSubItemText(1), name);
-        QCOMPARE(row->getPixmap(0).width(), iconSize);
+        Tasks tasks{taskOf(Task::JavaTask, cmdline)};
+        catalogue.LoadIMG(tasks, *settings);
+        QCOMPARE(tasks[0].name, name);
+        QCOMPARE(iconOf(tasks[0]).width(), iconSize);
     }
 
     // Every MIDlet of the sample handset tree shows, while it runs, the icon in its suite's
@@ -213,7 +218,7 @@ private Q_SLOTS:
     {
         FixtureTree tree;
         copySampleTree(QStringLiteral(HANDSET_SOURCE_DIR "/data/handset"), tree.root());
-        auto settings = settingsFor(tree);
+        startIn(tree);
         QVERIFY(!settings->javaFolderInSD.isEmpty());
         int withIcon = 0;
         for (const QString &index :
@@ -224,17 +229,15 @@ private Q_SLOTS:
                 if (fields.size() < 5)
                     continue;
                 const QString icon = tree.file(fields[4] + "/Files/MIDlet-1.png");
-                ZListBox list;
-                TaskItem *row = addRow(list, TaskItem::JavaTask, "kvm -launch " + fields[0]);
-                LoadIMG(list, *settings);
-                QCOMPARE(row->getSubItemText(1), fields[1]);
+                Tasks tasks{taskOf(Task::JavaTask, "kvm -launch " + fields[0])};
+                catalogue.LoadIMG(tasks, *settings);
+                QCOMPARE(tasks[0].name, fields[1]);
                 if (!QFile::exists(icon))
                     continue;
                 ++withIcon;
-                QCOMPARE(row->getPixmap(0).toImage(),
-                         fitListIcon(QPixmap(icon))
-                             .toImage()
-                             .convertToFormat(row->getPixmap(0).toImage().format()));
+                const QImage shown = iconOf(tasks[0]).toImage();
+                QCOMPARE(shown,
+                         fitListIcon(QPixmap(icon)).toImage().convertToFormat(shown.format()));
             }
         }
         QVERIFY(withIcon >= 2);
@@ -244,35 +247,43 @@ private Q_SLOTS:
     {
         FixtureTree tree;
         writePicture(tree.file(phoneMidlets + "DownloadApps/MIDlet00007/Files/MIDlet-1.png"), 16);
-        auto settings = settingsFor(tree);
+        startIn(tree);
         settings->showJavaIcon = false;
-        ZListBox list;
-        TaskItem *row = addRow(list, TaskItem::JavaTask, "kvm -launch 7");
-        LoadIMG(list, *settings);
-        QCOMPARE(row->getPixmap(0).width(), 13);
+        Tasks tasks{taskOf(Task::JavaTask, "kvm -launch 7")};
+        catalogue.LoadIMG(tasks, *settings);
+        QCOMPARE(iconOf(tasks[0]).width(), 13);
     }
 
-    void iconTraceNamesTheHandsetPath()
+    // The trace names each icon by its handset path, and a picture to be scaled says so.
+    void iconTrace_data()
     {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("list size") << 16 << QByteArray();
+        QTest::newRow("scaled") << 32 << QByteArray("Mashtab Image\n");
+    }
+    void iconTrace()
+    {
+        QFETCH(int, size);
+        QFETCH(QByteArray, after);
         const QString icon = phoneMidlets + "DownloadApps/MIDlet00007/Files/MIDlet-1.png";
         FixtureTree tree;
-        writePicture(tree.file(icon), 16);
-        auto settings = settingsFor(tree);
-        ZListBox list;
-        addRow(list, TaskItem::JavaTask, "kvm -launch 7");
+        writePicture(tree.file(icon), size);
+        startIn(tree);
+        Tasks tasks{taskOf(Task::JavaTask, "kvm -launch 7")};
         StdoutCapture out;
-        LoadIMG(list, *settings);
-        const QByteArray text = out.text();
-        QVERIFY2(text.contains("LoadIMG: " + icon.toLatin1() + '\n'), text.constData());
+        catalogue.LoadIMG(tasks, *settings);
+        QCOMPARE(out.text(), "java name: Repleace name\nLoadIMG: " + icon.toLatin1() + "\n" +
+                                 after + "java name: end repleace \n");
     }
 
     void indexLaterLinesAndPhoneWin()
     {
         FixtureTree tree({{"/mmc/mmca1/.system/java_C/JAMInfo/index", "00001||Card||v\n"},
                           {phoneIndex, "00001||First||v\n00001||Phone\nno separator\n"}});
-        auto settings = settingsFor(tree);
-        QCOMPARE(settings->javaNameMap.value("00001"), QString("Phone"));
-        QCOMPARE(settings->javaNameMap.size(), 1);
+        startIn(tree);
+        QCOMPARE(catalogue.javaNameMap.value("00001"), QString("Phone"));
+        QCOMPARE(catalogue.javaNameMap.size(), 1);
     }
 
     void listIconRule_data()

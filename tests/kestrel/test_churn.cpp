@@ -1,6 +1,7 @@
 // The task manager among processes that come and go: children of the test that start and end
 // while it scans, and one that ends while its information dialog opens.
 
+#include "catalogue.h"
 #include "channels.h"
 #include "fixturetree.h"
 #include "handsettest.h"
@@ -36,9 +37,6 @@ namespace
 const char churnChild[] = HANDSET_BINARY_DIR "/tests/kestrel_churnchild";
 const char appChild[] = HANDSET_BINARY_DIR "/tests/kestrel_appchild";
 const QString programPath = QStringLiteral(HANDSET_BINARY_DIR "/apps/kestrel/kestrel");
-
-// Row icons told apart by their size.
-const int appIcon = 4, shIcon = 5;
 
 pid_t spawn(const char *program, const char *argument = nullptr, char *const *env = environ)
 {
@@ -108,18 +106,16 @@ private:
 
 // What is wrong with the rows of one scan: a process id twice, or a churn child's row whose
 // text names another process than the row's. Empty when nothing is.
-QString inconsistency(const ZListBox &list)
+QString inconsistency(const Tasks &tasks)
 {
     QSet<int> pids;
-    for (int i = 0; i < list.count(); ++i) {
-        const auto *row = dynamic_cast<const TaskItem *>(list.item(i));
-        if (pids.contains(row->pid))
-            return QStringLiteral("process %1 listed twice").arg(row->pid);
-        pids.insert(row->pid);
-        const QString text = row->getSubItemText(1);
-        if (text.startsWith(QLatin1String("churn-")) &&
-            text != QLatin1String("churn-") + QString::number(row->pid))
-            return QStringLiteral("row of process %1 shows %2").arg(row->pid).arg(text);
+    for (const Task &task : tasks) {
+        if (pids.contains(task.pid))
+            return QStringLiteral("process %1 listed twice").arg(task.pid);
+        pids.insert(task.pid);
+        if (task.name.startsWith(QLatin1String("churn-")) &&
+            task.name != QLatin1String("churn-") + QString::number(task.pid))
+            return QStringLiteral("row of process %1 shows %2").arg(task.pid).arg(task.name);
     }
     return QString();
 }
@@ -195,24 +191,20 @@ private Q_SLOTS:
         FixtureTree tree;
         QVERIFY(QFile::link("/proc", tree.file("/proc")));
         KestrelFolder app;
-        writePicture(app.file("img/app.png"), appIcon);
-        writePicture(app.file("img/sh.png"), shIcon);
         app.settings->showAppNoWindow = true;
-        ZListBox list(QStringLiteral("%I%M"));
         QSet<int> windowedSeen, windowlessSeen;
         QString fault;
         {
             StdoutCapture traces;
             Churn churn(1000);
             while (!churn.done() && fault.isEmpty()) {
-                scanProcesses(list, *app.settings, app.language);
-                fault = inconsistency(list);
-                for (int i = 0; i < list.count(); ++i) {
-                    const auto *row = dynamic_cast<const TaskItem *>(list.item(i));
-                    if (!row->getSubItemText(1).startsWith(QLatin1String("churn-")))
+                const Tasks tasks = scanProcesses(*app.settings, app.language).tasks;
+                fault = inconsistency(tasks);
+                for (const Task &task : tasks) {
+                    if (!task.name.startsWith(QLatin1String("churn-")))
                         continue;
-                    const int icon = row->getPixmap(0).width();
-                    (icon == appIcon ? windowedSeen : windowlessSeen).insert(row->pid);
+                    const bool windowed = task.icon.value == QLatin1String("/img/app.png");
+                    (windowed ? windowedSeen : windowlessSeen).insert(task.pid);
                 }
                 QCoreApplication::processEvents();
             }
@@ -262,7 +254,8 @@ private Q_SLOTS:
         QTRY_VERIFY(QCopChannel::isRegistered(Channel::application(pid)));
         ZLanguage language;
         ZSettings settings(language, programPath);
-        Kestrel window(settings, language);
+        const Catalogue catalogue;
+        Kestrel window(settings, language, catalogue);
         QVERIFY(QTest::qWaitForWindowActive(&window));
         ZListBox *procList = nullptr;
         for (ZListBox *list : window.findChildren<ZListBox *>()) {

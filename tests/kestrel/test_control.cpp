@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QProcess>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <cerrno>
@@ -74,7 +75,7 @@ private Q_SLOTS:
         Child child;
         QTRY_VERIFY(child.threads().size() > 1);
         QCOMPARE(processPriority(child.pid()), std::optional<int>(0));
-        QVERIFY(setProcessPriority(child.pid(), 7));
+        QCOMPARE(setProcessPriority(child.pid(), 7), ControlResult::Success);
         for (int thread : child.threads())
             QCOMPARE(niceOf(thread), 7);
         QCOMPARE(processPriority(child.pid()), std::optional<int>(7));
@@ -91,9 +92,10 @@ private Q_SLOTS:
     {
         QFETCH(int, pid);
         const int before = niceOf(0);
-        QVERIFY(!setProcessPriority(pid, before + 3));
+        QCOMPARE(setProcessPriority(pid, before + 3), ControlResult::InvalidProcessId);
         QCOMPARE(niceOf(0), before);
         QCOMPARE(processPriority(pid), std::nullopt);
+        QCOMPARE(killProcess(pid), ControlResult::InvalidProcessId);
     }
 
     void threadOfAnotherProcessIsNotTouched()
@@ -107,32 +109,37 @@ private Q_SLOTS:
             if (id != child.pid())
                 thread = id;
         }
-        QVERIFY(!setProcessPriority(thread, 9) || niceOf(thread) != 9);
+        QVERIFY(setProcessPriority(thread, 9) != ControlResult::Success || niceOf(thread) != 9);
         QCOMPARE(niceOf(child.pid()), 0);
     }
 
-    void waitCountsItsSleeps_data()
+    // The watch of a process asked to quit runs in the event loop and gives up after its looks.
+    void exitWatchGivesUpOrSeesTheEnd_data()
     {
-        QTest::addColumn<int>("maxSleeps");
+        QTest::addColumn<int>("looks");
         QTest::newRow("fifty") << 50;
-        QTest::newRow("three") << 3;
+        QTest::newRow("none after the first") << 0;
     }
-    void waitCountsItsSleeps()
+    void exitWatchGivesUpOrSeesTheEnd()
     {
-        QFETCH(int, maxSleeps);
-        // The wait looks at the handset's "/proc": here the kernel's own.
+        QFETCH(int, looks);
+        // The watch looks at the handset's "/proc": here the kernel's own.
         FixtureTree tree;
         QVERIFY(QFile::link("/proc", tree.file("/proc")));
         Child child;
-        int sleeps = 0;
-        QVERIFY(!waitForExit(
-            child.pid(), [&sleeps] { ++sleeps; }, maxSleeps));
-        QCOMPARE(sleeps, maxSleeps);
+        ExitWatch watch(child.pid(), {1, looks});
+        QSignalSpy ended(&watch, &ExitWatch::ended);
+        QSignalSpy gaveUp(&watch, &ExitWatch::gaveUp);
+        watch.start();
+        QTRY_COMPARE(gaveUp.count(), 1);
+        QCOMPARE(ended.count(), 0);
+        QCOMPARE(child.process.state(), QProcess::Running);
+
         child.process.kill();
         QVERIFY(child.process.waitForFinished());
-        sleeps = 0;
-        QVERIFY(waitForExit(child.pid(), [&sleeps] { ++sleeps; }));
-        QCOMPARE(sleeps, 0);
+        watch.start();
+        QTRY_COMPARE(ended.count(), 1);
+        QCOMPARE(gaveUp.count(), 1);
     }
 
     void killAndPriorityRefusedWithoutRights()
@@ -158,7 +165,7 @@ private Q_SLOTS:
     void killEndsTheProcess()
     {
         Child child;
-        QVERIFY(killProcess(child.pid()));
+        QCOMPARE(killProcess(child.pid()), ControlResult::Success);
         QVERIFY(child.process.waitForFinished(10000));
         QCOMPARE(child.process.exitStatus(), QProcess::CrashExit);
     }

@@ -213,9 +213,8 @@ private Q_SLOTS:
         language.appDir = program.appDir();
 
         for (const QString &current : files) {
-            ZComboBox box;
             StdoutCapture out;
-            language.getLngList(&box, current);
+            const ZLanguage::LngList list = language.getLngList(current);
             QByteArray trace = "getLngList\n";
             QStringList shown;
             for (const QString &f : files) {
@@ -223,17 +222,13 @@ private Q_SLOTS:
                 shown << display[f];
             }
             QCOMPARE(out.text(), trace + "getLngList: end\n");
-            QStringList texts;
-            for (int i = 0; i < box.count(); ++i)
-                texts << box.text(i);
-            QCOMPARE(texts, shown);
-            QCOMPARE(box.currentItem(), files.indexOf(current));
+            QCOMPARE(list.displayNames, shown);
+            QCOMPARE(list.current, files.indexOf(current));
         }
 
-        ZComboBox box;
-        language.getLngList(&box, "German.lng");
-        QCOMPARE(box.count(), 5);
-        QCOMPARE(box.currentItem(), 0); // the box's own first entry
+        const ZLanguage::LngList unknown = language.getLngList("German.lng");
+        QCOMPARE(unknown.displayNames.size(), 5);
+        QCOMPARE(unknown.current, -1);
 
         const QString firstTwin =
             files.indexOf("Twin1.lng") < files.indexOf("Twin2.lng") ? "Twin1.lng" : "Twin2.lng";
@@ -249,13 +244,11 @@ private Q_SLOTS:
         QTemporaryDir dir;
         ZLanguage language;
         language.appDir = dir.path() + "/";
-        ZComboBox box;
-        box.insertItem("kept");
         StdoutCapture out;
-        language.getLngList(&box, "English.lng");
+        const ZLanguage::LngList list = language.getLngList("English.lng");
         QCOMPARE(out.text(), "getLngList\n" + separator + "getLngList: Can't open SD Card\n" +
                                  separator + "getLngList: end\n");
-        QCOMPARE(box.count(), 1);
+        QVERIFY(list.displayNames.isEmpty());
         QCOMPARE(language.getLngFileNam("English"), QString());
     }
 

@@ -1,5 +1,6 @@
 #include "fixturetree.h"
 #include "handsettest.h"
+#include "kestreltest.h"
 #include "loadmonitor.h"
 
 #include <QTest>
@@ -17,6 +18,8 @@ const QByteArray kernelMeminfo = "MemTotal:       40000 kB\n"
                                  "SwapTotal:       8192 kB\n"
                                  "SwapFree:        2048 kB\n";
 } // namespace
+
+Q_DECLARE_METATYPE(KernelFileStandIn)
 
 class TestLoad : public QObject
 {
@@ -102,6 +105,33 @@ private Q_SLOTS:
             tree.write("/sys/mpm/op", op);
         QCOMPARE(readCpuClock(), mhz);
         QCOMPARE(clockText(readCpuClock()), text);
+    }
+
+    // A crafted tree's stand-ins for the three kernel files: never waited on, never read whole
+    // when huge; what only the start of is read (the CPU figures) is read from that start.
+    void kernelFilesOfAnotherKind_data()
+    {
+        QTest::addColumn<KernelFileStandIn>("kind");
+        QTest::addColumn<int>("load");
+        QTest::addColumn<int>("clock");
+        QTest::newRow("FIFO") << KernelFileStandIn::Fifo << -1 << -1;
+        QTest::newRow("folder") << KernelFileStandIn::Folder << -1 << -1;
+        QTest::newRow("huge") << KernelFileStandIn::Huge << 60 << 312;
+    }
+    void kernelFilesOfAnotherKind()
+    {
+        QFETCH(KernelFileStandIn, kind);
+        QFETCH(int, load);
+        QFETCH(int, clock);
+        FixtureTree tree;
+        plantKernelFile(tree, "/proc/stat", kind, "cpu 1 2 3 4\n");
+        plantKernelFile(tree, "/sys/mpm/op", kind, "312\n");
+        plantKernelFile(tree, "/proc/meminfo", kind, "MemTotal: 40000 kB\nMemFree: 2048 kB\n");
+        QCOMPARE(CpuLoadSampler().readCpuLoad(), load);
+        QCOMPARE(readCpuClock(), clock);
+        const MemInfo m = readMemInfo();
+        QCOMPARE(freeMemoryText(m), QStringLiteral("0.0Mb"));
+        QCOMPARE(memoryBarWidth(m), 0);
     }
 
     void cpuBar_data()

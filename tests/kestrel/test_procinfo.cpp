@@ -46,6 +46,8 @@ const QByteArray status = "Name:\tappd\n"
 
 } // namespace
 
+Q_DECLARE_METATYPE(KernelFileStandIn)
+
 class TestProcInfo : public QObject
 {
     Q_OBJECT
@@ -78,6 +80,47 @@ private Q_SLOTS:
         file = status;
         file.replace("%UID%", "0\t0\t0\t0").replace("Threads:\t3\n", "");
         QTest::newRow("no Threads line") << file << rows("", "root");
+        // A key is the line that starts with it, not the first that holds it.
+        file = status;
+        file.replace("Name:\tappd", "Name:\tUid:").replace("%UID%", "0\t0\t0\t0");
+        QTest::newRow("a process named Uid:") << file << rows("3", "root");
+        file = status;
+        file.replace("Name:\tappd", "Name:\tUid: 0\t0\t0\t0")
+            .replace("%UID%", "500\t500\t500\t500");
+        QTest::newRow("a name that reads as root ids") << file << rows("3", "EZX");
+    }
+
+    // A crafted tree's stand-ins for a process's files: the dialog opens at once with what is
+    // left, reading of a huge command line only its start.
+    void standInsForProcessFiles_data()
+    {
+        QTest::addColumn<KernelFileStandIn>("kind");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("cmd");
+        QTest::newRow("FIFO") << KernelFileStandIn::Fifo << ""
+                              << "Cmd: ";
+        QTest::newRow("folder") << KernelFileStandIn::Folder << ""
+                                << "Cmd: ";
+        QTest::newRow("huge") << KernelFileStandIn::Huge << "appd"
+                              << "Cmd: /usr/SYSqtapp/appd/appd -x" + QString(1023 - 26, ' ');
+    }
+    void standInsForProcessFiles()
+    {
+        QFETCH(KernelFileStandIn, kind);
+        QFETCH(QString, name);
+        QFETCH(QString, cmd);
+        FixtureTree tree;
+        plantKernelFile(tree, folder + "cmdline", kind,
+                        QByteArray("/usr/SYSqtapp/appd/appd\0-x\0", 27));
+        plantKernelFile(tree, folder + "status", kind, QByteArray(status).replace("%UID%", "0"));
+        plantKernelFile(tree, folder + "maps", kind,
+                        "40000000-40010000 r-xp 00000000 1f:03 2 /lib/libc.so.6\n");
+        KestrelFolder app;
+        ZProcInfoDlg dlg(fixturePid, *app.settings, app.language);
+        QCOMPARE(infoRows(dlg),
+                 (QStringList{name, QStringLiteral("Pid: %1").arg(fixturePid), cmd,
+                              "VmSize:", "State:", "Threads: ", "User: EZX", "Priority: -1"}));
+        QCOMPARE(libraryRows(dlg), QStringList());
     }
     void statusRows()
     {

@@ -1,4 +1,5 @@
 #include "application/zapplication.h"
+#include "catalogue.h"
 #include "fixturetree.h"
 #include "fulldisk.h"
 #include "handsettest.h"
@@ -122,6 +123,7 @@ class TestSaves : public QObject
     QTemporaryDir outside;
     ZLanguage language;
     std::unique_ptr<ZSettings> settings;
+    Catalogue catalogue;
     std::unique_ptr<Kestrel> window;
 
     QStringList favouriteRows() const
@@ -213,7 +215,7 @@ private Q_SLOTS:
         const auto outsideBefore = entriesOf(outside.path());
 
         settings = std::make_unique<ZSettings>(language, programPath);
-        window = std::make_unique<Kestrel>(*settings, language);
+        window = std::make_unique<Kestrel>(*settings, language, catalogue);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
         const QString title = window->windowTitle();
         WindowEvents shown;

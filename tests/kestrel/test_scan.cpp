@@ -5,12 +5,9 @@
 #include "kestreltest.h"
 #include "processscan.h"
 #include "procfiles.h"
-#include "taskitem.h"
-#include "widgets/zlistbox.h"
 #include "zlanguage.h"
 #include "zsettings.h"
 
-#include <QDirIterator>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,47 +29,31 @@ struct FixtureProcess {
 };
 using Processes = QList<FixtureProcess>;
 
-// Icons told apart by their size.
-const int menuIcon = 2, javaIcon = 3, appIcon = 4, shIcon = 5;
-
-// A row as the user sees it: icon size, text, and what it carries.
-QString describe(const TaskItem *row)
+// A task as its row will show it: kind, text, process and icon.
+QString describe(const Task &task)
 {
     return QStringLiteral("%1 %2 pid=%3 icon=%4")
-        .arg(row->kind)
-        .arg(row->getSubItemText(1))
-        .arg(row->pid)
-        .arg(row->getPixmap(0).width());
+        .arg(task.kind)
+        .arg(task.name)
+        .arg(task.pid)
+        .arg(task.icon.value);
 }
 
-// The row of the first process that the scan met, in the order "/proc" lists them: the one
-// the list highlights, wherever later rows pushed it; -1 for an empty list.
-int firstRowMet(const ZListBox &list)
-{
-    QDirIterator entries(handsetPath(QStringLiteral("/proc")), QDir::Dirs | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        const int pid = entries.next().section(QLatin1Char('/'), -1).toInt();
-        for (int i = 0; i < list.count(); ++i) {
-            if (dynamic_cast<const TaskItem *>(list.item(i))->pid == pid)
-                return i;
-        }
-    }
-    return -1;
-}
-
-QStringList rowsOf(const ZListBox &list)
+QStringList rowsOf(const Tasks &tasks)
 {
     QStringList rows;
-    for (int i = 0; i < list.count(); ++i)
-        rows << describe(dynamic_cast<const TaskItem *>(list.item(i)));
+    for (const Task &task : tasks)
+        rows << describe(task);
     return rows;
 }
 
-QString row(int kind, const QString &text, int pid, int icon)
+const QString menuIcon = "/img/menu.png", javaIcon = "/img/java.png", appIcon = "/img/app.png",
+              shIcon = "/img/sh.png";
+
+QString row(int kind, const QString &text, int pid, const QString &icon)
 {
     return QStringLiteral("%1 %2 pid=%3 icon=%4").arg(kind).arg(text).arg(pid).arg(icon);
 }
-
 // The process ids of a "/proc" folder in the order the kernel lists them.
 QList<int> listedPids(const QString &folder)
 {
@@ -89,23 +70,17 @@ QList<int> listedPids(const QString &folder)
     return pids;
 }
 
-// The task manager's program folder with its row icons, its settings and texts.
+// The task manager's settings and texts.
 struct TaskManager {
     TaskManager()
     {
-        writePicture(dir.path() + "/img/menu.png", menuIcon);
-        writePicture(dir.path() + "/img/java.png", javaIcon);
-        writePicture(dir.path() + "/img/app.png", appIcon);
-        writePicture(dir.path() + "/img/sh.png", shIcon);
-        settings = std::make_unique<ZSettings>(language, dir.path() + "/kestrel");
+        settings = std::make_unique<ZSettings>(language, "/kestrel/kestrel");
         language.flowplayer = "Media player";
     }
-    int scan() { return scanProcesses(list, *settings, language); }
+    ProcessScan scan() const { return scanProcesses(*settings, language); }
 
-    QTemporaryDir dir;
     ZLanguage language;
     std::unique_ptr<ZSettings> settings;
-    ZListBox list{QStringLiteral("%I%M")};
 };
 
 // A fixture "/proc" whose windowed processes hold their channels while it lives.
@@ -334,10 +309,12 @@ private Q_SLOTS:
         tm.settings->filtrProc = filter;
         tm.settings->showAppNoWindow = windowless;
         StdoutCapture out;
-        const int foundPhone = tm.scan();
+        const ProcessScan scan = tm.scan();
         const QByteArray trace = out.text();
-        QCOMPARE(foundPhone, phonePid);
-        QStringList shown = rowsOf(tm.list);
+        QCOMPARE(scan.phonePid, phonePid);
+        for (const Task &task : scan.tasks)
+            QCOMPARE(task.cmdline, readCmdline(task.pid));
+        QStringList shown = rowsOf(scan.tasks);
         shown.sort();
         rows.sort();
         QCOMPARE(shown, rows);
@@ -346,7 +323,6 @@ private Q_SLOTS:
         QCOMPARE(trace.contains(separator + "pidPhone=" + QByteArray::number(phonePid) + "\n" +
                                 separator),
                  phonePid != 0);
-        QCOMPARE(tm.list.currentItem(), firstRowMet(tm.list));
     }
 
     // The media player at the top (the later one when there are two), Java tasks from the
@@ -363,7 +339,7 @@ private Q_SLOTS:
         FixtureProc proc(processes);
         QTRY_VERIFY(proc.ready());
         TaskManager tm;
-        tm.scan();
+        const ProcessScan scan = tm.scan();
 
         QList<int> expected;
         for (int pid : listedPids(proc.tree.file("/proc"))) {
@@ -372,8 +348,8 @@ private Q_SLOTS:
             expected.insert(at < 0 || at > expected.size() ? expected.size() : at, pid);
         }
         QList<int> shown;
-        for (int i = 0; i < tm.list.count(); ++i)
-            shown << dynamic_cast<const TaskItem *>(tm.list.item(i))->pid;
+        for (const Task &task : scan.tasks)
+            shown << task.pid;
         QCOMPARE(shown, expected);
     }
 
@@ -393,13 +369,16 @@ private Q_SLOTS:
         TaskManager tm;
         tm.settings->filtrProc = filter;
         tm.settings->showAppNoWindow = true;
-        tm.scan();
-        QCOMPARE(rowsOf(tm.list), QStringList{row(0, "kestrel", own + 1, appIcon)});
+        QCOMPARE(rowsOf(tm.scan().tasks), QStringList{row(0, "kestrel", own + 1, appIcon)});
     }
 
     void oddProcEntries()
     {
-        FixtureProc proc({{301, args({"/usr/SYSqtapp/a/a"}), true}});
+        FixtureProc proc({{301, args({"/usr/SYSqtapp/a/a"}), true},
+                          {302, QByteArray(), true},
+                          {303, QByteArray(), true}});
+        plantKernelFile(proc.tree, "/proc/302/cmdline", KernelFileStandIn::Fifo);
+        plantKernelFile(proc.tree, "/proc/303/cmdline", KernelFileStandIn::Folder);
         proc.tree.write("/proc/self/cmdline", args({"/usr/SYSqtapp/self/self"}));
         proc.tree.write("/proc/stat", "cpu 1 2 3 4\n");
         proc.tree.write("/proc/0/cmdline", args({"/usr/SYSqtapp/zero/zero"}));
@@ -409,45 +388,29 @@ private Q_SLOTS:
         QTRY_VERIFY(proc.ready() && QCopChannel::isRegistered(Channel::application(-1)));
         TaskManager tm;
         tm.settings->showAppNoWindow = true;
-        tm.scan();
-        QCOMPARE(rowsOf(tm.list), QStringList{row(0, "a", 301, appIcon)});
+        QCOMPARE(rowsOf(tm.scan().tasks), QStringList{row(0, "a", 301, appIcon)});
     }
 
     void withoutProc()
     {
         FixtureTree tree;
         TaskManager tm;
-        tm.list.insertItem(new TaskItem(&tm.list));
         StdoutCapture out;
-        const int foundPhone = tm.scan();
+        const ProcessScan scan = tm.scan();
         QCOMPARE(out.text(), "Get runing proc\n" + separator + "Can't open /proc\n" + separator);
-        QCOMPARE(foundPhone, 0);
-        QCOMPARE(tm.list.count(), 0);
+        QCOMPARE(scan.phonePid, 0);
+        QVERIFY(scan.tasks.isEmpty());
     }
 
-    void missingIconsLeaveRowsWithout()
+    void listHasPidOfTasks()
     {
-        FixtureProc proc({{401, args({"/usr/SYSqtapp/a/a"}), true}});
-        QTRY_VERIFY(proc.ready());
-        ZLanguage language;
-        const ZSettings settings(language, "/nowhere/kestrel");
-        ZListBox list(QStringLiteral("%I%M"));
-        scanProcesses(list, settings, language);
-        QCOMPARE(list.count(), 1);
-        QVERIFY(list.item(0)->getPixmap(0).isNull());
-        QCOMPARE(list.item(0)->getSubItemText(1), QStringLiteral("a"));
-    }
-
-    void listHasPidOfRows()
-    {
-        ZListBox list(QStringLiteral("%I%M"));
-        auto *a = new TaskItem(&list);
-        a->pid = 5;
-        list.insertItem(a);
-        list.insertItem(new ZListBoxItem(&list)); // not a task row
-        QVERIFY(listHasPid(list, 5));
-        QVERIFY(!listHasPid(list, 6));
-        QVERIFY(listHasPid(list, 0) == false);
+        Tasks tasks(2);
+        tasks[0].pid = 5;
+        tasks[1].pid = 7;
+        QVERIFY(listHasPid(tasks, 5));
+        QVERIFY(listHasPid(tasks, 7));
+        QVERIFY(!listHasPid(tasks, 6));
+        QVERIFY(!listHasPid(tasks, 0));
     }
 
     // The kernel's own "/proc" with children of the test.
@@ -467,9 +430,8 @@ private Q_SLOTS:
         QVERIFY(procHasCmdline(child.pid()));
 
         TaskManager tm;
-        tm.scan();
         QStringList mine;
-        for (const QString &r : rowsOf(tm.list)) {
+        for (const QString &r : rowsOf(tm.scan().tasks)) {
             if (r.contains(" pid=" + QString::number(child.pid()) + " ") ||
                 r.contains(" pid=" + QString::number(second.pid()) + " "))
                 mine << r;

@@ -139,8 +139,6 @@ private Q_SLOTS:
         const ZSettings settings(language, program);
         QCOMPARE(options(settings), defaults);
         QVERIFY(settings.javaFolderInSD.isNull());
-        QVERIFY(settings.iconMap.isEmpty());
-        QVERIFY(settings.javaNameMap.isEmpty());
         // Loading writes nothing.
         QCOMPARE(QFile::exists(tree.file(config)), !file.isNull());
         QCOMPARE(tree.read(config), file);

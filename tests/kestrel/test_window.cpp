@@ -1,4 +1,5 @@
 #include "application/zapplication.h"
+#include "catalogue.h"
 #include "channels.h"
 #include "fixturetree.h"
 #include "handsettest.h"
@@ -23,8 +24,10 @@
 
 #include <algorithm>
 #include <csignal>
+#include <grp.h>
 #include <memory>
 #include <sys/resource.h>
+#include <unistd.h>
 
 using KeyDriver::pressAll;
 
@@ -60,6 +63,66 @@ public:
     int pid() const { return int(process.processId()); }
 
     QProcess process;
+};
+
+// A program without a window that runs as another user than the test: /bin/sleep started as
+// "<folder>/download/mystuff/sleeper", having dropped to a user no process of the machine
+// runs as.
+class OtherUsersProgram
+{
+public:
+    OtherUsersProgram()
+    {
+        // The user must be able to reach the link.
+        QFile::setPermissions(folder.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                                 QFileDevice::ExeOther);
+        QDir().mkpath(folder.filePath("download/mystuff"));
+        QFile::setPermissions(folder.filePath("download"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner | QFileDevice::ExeOther);
+        QFile::setPermissions(folder.filePath("download/mystuff"),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                  QFileDevice::ExeOwner | QFileDevice::ExeOther);
+        const QString program = folder.filePath("download/mystuff/sleeper");
+        if (!QFile::link(QStringLiteral("/bin/sleep"), program))
+            qFatal("cannot link the sleeper");
+        process.setChildProcessModifier([] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(otherUser) != 0 ||
+                ::setuid(otherUser) != 0)
+                ::_exit(3);
+        });
+        process.start(program, {"600"});
+        if (!process.waitForStarted())
+            qFatal("the sleeper did not start");
+    }
+    ~OtherUsersProgram()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    int pid() const { return int(process.processId()); }
+
+    static constexpr uid_t otherUser = 59998;
+    QTemporaryDir folder;
+    QProcess process;
+};
+
+// While it lives, the test acts as a user without rights over other users' processes (its
+// effective user id; the real one stays, so that it can take back its rights).
+class WithoutRights
+{
+public:
+    WithoutRights()
+    {
+        if (::seteuid(59999) != 0)
+            qFatal("cannot give up the test's rights");
+    }
+    ~WithoutRights()
+    {
+        if (::seteuid(0) != 0)
+            qFatal("cannot take back the test's rights");
+    }
 };
 
 // What a listener hears on one channel.
@@ -130,6 +193,7 @@ class TestWindow : public QObject
     std::unique_ptr<FixtureTree> tree;
     ZLanguage language;
     std::unique_ptr<ZSettings> settings;
+    Catalogue catalogue;
     std::unique_ptr<Kestrel> window;
 
     // The settings file: English texts and these further lines.
@@ -142,7 +206,7 @@ class TestWindow : public QObject
         if (!QFile::exists(tree->file(ZSettings::configFile)))
             writeConfig({});
         settings = std::make_unique<ZSettings>(language, programPath);
-        window = std::make_unique<Kestrel>(*settings, language);
+        window = std::make_unique<Kestrel>(*settings, language, catalogue);
         QVERIFY(QTest::qWaitForWindowActive(window.get()));
     }
     ZListBox *list(const char *layout) const
@@ -293,6 +357,22 @@ private Q_SLOTS:
         QCOMPARE(procList()->currentItem(), 0);
     }
 
+    // A process name with a control in it shows the control in its place. Command lines are
+    // read as Latin-1: the UTF-8 of U+202E reads as three characters, the middle one a control.
+    void processNamesShowEveryCharacterWhereItStands()
+    {
+        SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS();
+        QTemporaryDir folder;
+        const QString name = QString::fromUtf8("report\u202EFDP.exe");
+        QVERIFY(QFile::link(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"),
+                            folder.filePath(name)));
+        AppChild child(false, folder.filePath(name));
+        openWindow();
+        QVERIFY(rowOf(child.pid()) >= 0);
+        QCOMPARE(procList()->item(rowOf(child.pid()))->getSubItemText(1),
+                 QString::fromUtf8("report\u00E2\uFFFD\u00AEFDP.exe"));
+    }
+
     void listBuildIsTraced()
     {
         StdoutCapture out;
@@ -377,58 +457,104 @@ private Q_SLOTS:
         QCOMPARE(other.process.state(), QProcess::Running);
     }
 
+    // A kill or a priority change the system refuses: a note names the process, the row stays
+    // and the process runs on as it was.
+    void refusedKillAndPriorityAreSaid_data()
+    {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<QString>("note");
+        QTest::newRow("kill") << QStringList{"SoftLeft", "Down", "Down", "Return", "SoftLeft"}
+                              << "sleeper could not be killed";
+        QTest::newRow("priority") << QStringList{"SoftLeft", "Down",  "Down",     "Down",
+                                                 "Return",   "Right", "SoftLeft", "SoftLeft"}
+                                  << "The priority of sleeper was not changed";
+    }
+    void refusedKillAndPriorityAreSaid()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(QString, note);
+        if (::geteuid() != 0)
+            QSKIP("needs root: the refusal comes from a child that runs as another user");
+        writeConfig("[Task]\nShowAppNoWindow=1\n");
+        OtherUsersProgram other;
+        QTRY_VERIFY(QFile::exists(QString("/proc/%1/cmdline").arg(other.pid())) &&
+                    QFile(QString("/proc/%1/exe").arg(other.pid())).symLinkTarget() ==
+                        QFileInfo("/bin/sleep").canonicalFilePath());
+        openWindow();
+        QVERIFY(rowOf(other.pid()) >= 0);
+        procList()->setCurrentItem(rowOf(other.pid()));
+        const int nice = niceOf(other.pid());
+        ShownWindows shown;
+        {
+            const WithoutRights unprivileged;
+            QVERIFY(pressAll(keys));
+        }
+        QVERIFY2(shown.texts.contains(note), qPrintable(shown.texts.join('|')));
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(rowOf(other.pid()) >= 0);
+        QCOMPARE(other.process.state(), QProcess::Running);
+        QCOMPARE(niceOf(other.pid()), nice);
+    }
+
+    // The wait looks at once, then at each step; one that never ends gives up after fifty,
+    // here a millisecond apart.
     void quitWaitsForTheApplication_data()
     {
         QTest::addColumn<bool>("quits");
-        QTest::addColumn<int>("sleeps");
-        QTest::newRow("exits at once") << true << -1;
-        QTest::newRow("ignores the request: fifty steps, row kept") << false << 50;
+        QTest::newRow("exits at once: the row goes") << true;
+        QTest::newRow("ignores the request: fifty looks, row kept") << false;
     }
     void quitWaitsForTheApplication()
     {
         QFETCH(bool, quits);
-        QFETCH(int, sleeps);
         AppChild child(quits);
         openWindow();
-        int steps = 0;
-        window->quitSleep = [&steps, quits] {
-            ++steps;
-            QTest::qWait(quits ? 20 : 1);
-        };
+        window->quitPace = {quits ? 20 : 1, 50};
         procList()->setCurrentItem(rowOf(child.pid()));
+        ShownWindows shown;
         QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Return"}));
-        QTRY_COMPARE(rowOf(child.pid()) < 0, quits);
+        QTRY_VERIFY(!QApplication::activeModalWidget());
+        QCOMPARE(rowOf(child.pid()) < 0, quits);
+        QVERIFY2(shown.texts.contains("Waiting for the application to quit"),
+                 qPrintable(shown.texts.join('|')));
         if (quits) {
             QTRY_COMPARE(child.process.state(), QProcess::NotRunning);
             QCOMPARE(child.process.exitStatus(), QProcess::NormalExit);
         } else {
-            QTRY_COMPARE(steps, sleeps);
             QCOMPARE(child.process.state(), QProcess::Running);
         }
     }
 
-    // Quit on an application that does not answer: the screen says that it waits, and the
-    // keys pressed meanwhile open no menu and choose nothing, then or afterwards.
-    void keysWhileWaitingForQuitAreDropped()
+    // While the window waits for an application that does not answer, the note takes the keys:
+    // the options keys choose nothing, Cancel ends the wait and keeps the row, Red ends the
+    // task manager.
+    void keysWhileWaitingForQuit_data()
     {
+        QTest::addColumn<QStringList>("keys");
+        QTest::addColumn<bool>("quitsTheTaskManager");
+        QTest::newRow("Cancel") << QStringList{"SoftLeft", "Down", "Return", "SoftRight"} << false;
+        QTest::newRow("menu keys, then Cancel")
+            << QStringList{"SoftLeft", "Down", "Return", "SoftLeft", "Down", "Return", "SoftRight"}
+            << false;
+        QTest::newRow("Red") << QStringList{"SoftLeft", "Down", "Return", "Red"} << true;
+    }
+    void keysWhileWaitingForQuit()
+    {
+        QFETCH(QStringList, keys);
+        QFETCH(bool, quitsTheTaskManager);
         AppChild child;
         openWindow();
-        ShownWindows shown;
-        int steps = 0;
-        bool pressed = false;
-        window->quitSleep = [&] {
-            if (++steps == 1)
-                pressed = pressAll(QStringList{"SoftLeft", "Down", "Return"});
-            QTest::qWait(1);
-        };
+        window->quitPace = {600000, 50};
         procList()->setCurrentItem(rowOf(child.pid()));
-        QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Return"}));
-        QTRY_COMPARE(steps, 50);
-        QVERIFY(pressed);
+        ShownWindows shown;
+        if (quitsTheTaskManager) {
+            QCOMPARE(runWithKeys(keys), 0);
+        } else {
+            QVERIFY(pressAll(keys));
+            QVERIFY(window->isVisible());
+        }
         QVERIFY2(shown.texts.contains("Waiting for the application to quit"),
                  qPrintable(shown.texts.join('|')));
-        QTest::qWait(100);
-        QCOMPARE(steps, 50);
         QVERIFY(!menu()->isOpen());
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(rowOf(child.pid()) >= 0);
@@ -792,6 +918,21 @@ private Q_SLOTS:
         QVERIFY(shown.classes.contains("ZNumSelect"));
         QVERIFY(shown.texts.contains(QString("Priority: %1").arg(before)));
         QCOMPARE(niceOf(child.pid()), before + raisedBy);
+    }
+
+    // The priority of a process that ended after the scan cannot be read: the picker opens at
+    // -1 all the same. Cancelled, so nothing reaches the process id once free.
+    void priorityPickerOpensWhenThePriorityCannotBeRead()
+    {
+        AppChild child;
+        openWindow();
+        procList()->setCurrentItem(rowOf(child.pid()));
+        child.process.kill();
+        QVERIFY(child.process.waitForFinished());
+        ShownWindows shown;
+        QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Down", "Down", "Return", "SoftRight"}));
+        QVERIFY(shown.classes.contains("ZNumSelect"));
+        QVERIFY2(shown.texts.contains("Priority: -1"), qPrintable(shown.texts.join('|')));
     }
 
     void settingsAcceptedRescansAndSaves_data()

@@ -3,8 +3,7 @@
 // runs in.
 
 #include "processscan.h"
-#include "taskitem.h"
-#include "widgets/zlistbox.h"
+#include "visiblename.h"
 #include "zlanguage.h"
 #include "zsettings.h"
 
@@ -18,11 +17,7 @@ int main(int argc, char **argv)
     ZLanguage language;
     ZSettings settings(language, QCoreApplication::applicationFilePath());
     settings.showAppNoWindow = true;
-    ZListBox list;
-    scanProcesses(list, settings, language);
-    for (int i = 0; i < list.count(); ++i) {
-        const auto *row = dynamic_cast<const TaskItem *>(list.item(i));
-        std::printf("row: %s\n", qPrintable(row->getSubItemText(1)));
-    }
+    for (const Task &task : scanProcesses(settings, language).tasks)
+        std::printf("row: %s\n", qPrintable(visibleName(task.name)));
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class Catalogue;
 class Kestrel;
 class ZLanguage;
 class ZSettings;
@@ -14,7 +15,7 @@ class WindowKeeper : public QObject
 {
     Q_OBJECT
 public:
-    WindowKeeper(ZSettings &settings, ZLanguage &language);
+    WindowKeeper(ZSettings &settings, ZLanguage &language, const Catalogue &catalogue);
     ~WindowKeeper() override;
 
     // Shows the window again, or builds a new one when there is none.
@@ -32,6 +33,7 @@ public Q_SLOTS:
 private:
     ZSettings &settings;
     ZLanguage &language;
+    const Catalogue &catalogue;
 };
 
 // The whole run: "-daemon" as the first argument makes it resident; a start while a resident

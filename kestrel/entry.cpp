@@ -46,8 +46,8 @@ void prepareFirstFrame(const ZSettings &settings)
 }
 } // namespace
 
-WindowKeeper::WindowKeeper(ZSettings &settings, ZLanguage &language)
-    : settings(settings), language(language)
+WindowKeeper::WindowKeeper(ZSettings &settings, ZLanguage &language, const Catalogue &catalogue)
+    : settings(settings), language(language), catalogue(catalogue)
 {
 }
 
@@ -62,7 +62,7 @@ void WindowKeeper::showMainWindow()
         mainWindow->show();
         FrontWindow::bring(mainWindow);
     } else
-        mainWindow = new Kestrel(settings, language);
+        mainWindow = new Kestrel(settings, language, catalogue);
 }
 
 void WindowKeeper::deleteMainWindow()
@@ -113,9 +113,10 @@ int runKestrel(int argc, char **argv)
     }
     auto *language = new ZLanguage;
     auto *settings = new ZSettings(*language, QCoreApplication::applicationFilePath());
-    buildIconList(*settings);
-    buildJavaNameList(*settings);
-    auto *keeper = new WindowKeeper(*settings, *language);
+    auto *catalogue = new Catalogue;
+    catalogue->buildIconList();
+    catalogue->buildJavaNameList(settings->javaFolderInSD);
+    auto *keeper = new WindowKeeper(*settings, *language, *catalogue);
     if (isDaemon) {
         // Before the line that says the resident instance is there: what the rehearsal traces
         // belongs to the start, not to a window.
@@ -130,6 +131,7 @@ int runKestrel(int argc, char **argv)
     keeper->showMainWindow();
     const int status = ZApplication::exec();
     delete keeper;
+    delete catalogue;
     delete settings;
     delete language;
     delete app;

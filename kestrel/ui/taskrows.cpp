@@ -1,0 +1,33 @@
+#include "taskrows.h"
+
+#include "listicon.h"
+#include "taskitem.h"
+#include "visiblename.h"
+#include "widgets/zlistbox.h"
+
+#include <QHash>
+#include <QPixmap>
+
+void showTasks(ZListBox &list, const Tasks &tasks, const QString &appDir)
+{
+    list.clear();
+    QHash<QString, QPixmap> loaded; // by source and value
+    auto iconOf = [&](const TaskIcon &icon) {
+        const QString key = QString::number(icon.source) + QLatin1Char(':') + icon.value;
+        auto it = loaded.find(key);
+        if (it == loaded.end())
+            it = loaded.insert(key, taskIcon(icon, appDir));
+        return *it;
+    };
+    for (const Task &task : tasks) {
+        auto *row = new TaskItem(&list);
+        row->kind = task.kind;
+        row->pid = task.pid;
+        row->setPixmap(0, iconOf(task.icon));
+        row->appendSubItem(1, visibleName(task.name));
+        list.insertItem(row, -1, true);
+    }
+    if (list.count() > 0)
+        list.setCurrentItem(0);
+    list.updateList(0);
+}
