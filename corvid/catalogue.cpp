@@ -1,10 +1,10 @@
 #include "catalogue.h"
 
-#include "cardstorage.h"
-#include "handsetroot.h"
 #include "javastorage.h"
-#include "registries.h"
-#include "storagearea.h"
+#include "platform/cardstorage.h"
+#include "platform/handsetroot.h"
+#include "platform/registries.h"
+#include "platform/storagearea.h"
 
 #include <QFile>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "appobj.h"
-#include "midletindex.h"
+#include "platform/midletindex.h"
 
 #include <QByteArray>
 #include <QList>

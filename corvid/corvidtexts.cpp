@@ -1,9 +1,9 @@
 #include "corvidtexts.h"
 
 #include "appobj.h"
-#include "handsetfiles.h"
-#include "handsetroot.h"
-#include "regularfile.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
+#include "platform/regularfile.h"
 
 #include <QList>
 

@@ -1,9 +1,9 @@
 #include "javastorage.h"
 
-#include "cardstorage.h"
-#include "handsetfiles.h"
-#include "handsetroot.h"
-#include "storagearea.h"
+#include "platform/cardstorage.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
+#include "platform/storagearea.h"
 
 #include <QDir>
 #include <QDirIterator>

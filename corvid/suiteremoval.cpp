@@ -1,15 +1,15 @@
 #include "suiteremoval.h"
 
-#include "cardstorage.h"
-#include "filereplace.h"
-#include "handsetfiles.h"
-#include "handsetroot.h"
 #include "javastorage.h"
-#include "midletindex.h"
-#include "registries.h"
-#include "registryrecords.h"
-#include "regularfile.h"
-#include "storagearea.h"
+#include "platform/cardstorage.h"
+#include "platform/filereplace.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
+#include "platform/midletindex.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
+#include "platform/regularfile.h"
+#include "platform/storagearea.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "deathdlg.h"
 
-#include "am_launcherclient.h"
 #include "application/childrun.h"
 #include "copystage.h"
 #include "execlog.h"
-#include "handsetkeys.h"
+#include "platform/am_launcherclient.h"
+#include "platform/handsetkeys.h"
 #include "progressview.h"
 
 #include <QKeyEvent>

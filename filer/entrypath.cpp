@@ -1,6 +1,6 @@
 #include "entrypath.h"
 
-#include "handsetroot.h"
+#include "platform/handsetroot.h"
 
 #include <QList>
 

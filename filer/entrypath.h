@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-#include "visiblename.h"
+#include "platform/visiblename.h"
 
 // The file manager keeps handset paths and entry names as bytes, as the folders hold them: a
 // name that is not valid UTF-8 is shown with replacement characters but acted on as itself, so

@@ -1,6 +1,6 @@
 #include "heldfolder.h"
 
-#include "handsetroot.h"
+#include "platform/handsetroot.h"
 
 #include <cerrno>
 #include <dirent.h>

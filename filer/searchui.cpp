@@ -1,11 +1,11 @@
 #include "searchui.h"
 
-#include "am_launcherclient.h"
 #include "dialogs.h"
 #include "entrypath.h"
 #include "folderreader.h"
 #include "gui.h"
 #include "look/zglobal.h"
+#include "platform/am_launcherclient.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zscrollpanel.h"
 #include "widgets/zsoftkey.h"

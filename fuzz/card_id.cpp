@@ -1,13 +1,13 @@
 // The card id from the card registry, and the paths built from it: none leads out of the card's
 // Java folder.
 
-#include "cardstorage.h"
 #include "corvid/catalogue.h"
 #include "fuzzroot.h"
-#include "handsetfiles.h"
 #include "javastorage.h"
-#include "registries.h"
-#include "registryrecords.h"
+#include "platform/cardstorage.h"
+#include "platform/handsetfiles.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
 
 #include <QDir>
 

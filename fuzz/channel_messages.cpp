@@ -2,8 +2,8 @@
 // when it is exactly what the message carries, so whatever a reader takes writes back to the same
 // bytes.
 
-#include "channels.h"
 #include "fuzzroot.h"
+#include "platform/channels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

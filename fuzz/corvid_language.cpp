@@ -4,7 +4,7 @@
 
 #include "corvidtexts.h"
 #include "fuzzroot.h"
-#include "handsetfiles.h"
+#include "platform/handsetfiles.h"
 
 #include <QFile>
 

@@ -4,11 +4,11 @@
 #include "appobj.h"
 #include "corvid/catalogue.h"
 #include "fuzzroot.h"
-#include "handsetfiles.h"
 #include "javastorage.h"
-#include "midletindex.h"
-#include "registries.h"
-#include "registryrecords.h"
+#include "platform/handsetfiles.h"
+#include "platform/midletindex.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
 #include "suiteremoval.h"
 
 #include <algorithm>

@@ -2,11 +2,11 @@
 // MIDlet names of the phone's index, as the task manager reads them.
 // Input: card registry NUL system registry NUL phone index.
 
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "fuzzroot.h"
 #include "kestrel/model/catalogue.h"
-#include "registries.h"
-#include "zlanguage.h"
-#include "zsettings.h"
+#include "platform/registries.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,9 +1,9 @@
 // The task manager's language files: the texts of a file and its display name, as loading a
 // language and listing the language folder read them.
 
+#include "core/zlanguage.h"
 #include "fuzzroot.h"
-#include "zconfig.h"
-#include "zlanguage.h"
+#include "platform/zconfig.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

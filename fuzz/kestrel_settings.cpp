@@ -3,10 +3,10 @@
 // return inside a text is written as a blank, as ZConfig writes every line break), and the
 // favourites' group of the file stays as it was.
 
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "fuzzroot.h"
-#include "zconfig.h"
-#include "zlanguage.h"
-#include "zsettings.h"
+#include "platform/zconfig.h"
 
 namespace
 {

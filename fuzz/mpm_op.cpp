@@ -1,7 +1,7 @@
 // "/sys/mpm/op", the CPU clock, as the load panel reads and shows it.
 
 #include "fuzzroot.h"
-#include "loadmonitor.h"
+#include "model/loadmonitor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

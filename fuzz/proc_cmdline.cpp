@@ -3,8 +3,8 @@
 
 #include "fuzzroot.h"
 #include "kestrel/model/catalogue.h"
-#include "processscan.h"
-#include "procfiles.h"
+#include "model/processscan.h"
+#include "model/procfiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -2,7 +2,7 @@
 // none empty, no shared-memory segment.
 
 #include "fuzzroot.h"
-#include "procfiles.h"
+#include "model/procfiles.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 // "/proc/meminfo" as the load panel reads it, and the texts and bars it makes of the figures.
 
 #include "fuzzroot.h"
-#include "loadmonitor.h"
+#include "model/loadmonitor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -2,7 +2,7 @@
 // Input: first sample NUL second sample.
 
 #include "fuzzroot.h"
-#include "loadmonitor.h"
+#include "model/loadmonitor.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

@@ -1,7 +1,7 @@
 // A process's "status" file, read field by field as the information dialog shows it.
 
 #include "fuzzroot.h"
-#include "procfiles.h"
+#include "model/procfiles.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {

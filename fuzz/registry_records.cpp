@@ -2,8 +2,8 @@
 // cover them, and taking a suite off leaves every other record and the tail as they were.
 
 #include "fuzzroot.h"
-#include "registries.h"
-#include "registryrecords.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
 #include "suiteremoval.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)

@@ -2,7 +2,7 @@
 // back, and every line the write did not touch comes back byte for byte.
 // Input: group NUL key NUL value NUL file.
 
-#include "zconfig.h"
+#include "platform/zconfig.h"
 #include "fuzzroot.h"
 
 namespace

@@ -2,16 +2,16 @@
 
 #include "application/frontwindow.h"
 #include "application/zapplication.h"
-#include "catalogue.h"
-#include "channels.h"
-#include "handsetkeys.h"
-#include "infopanel.h"
-#include "kestrel.h"
+#include "core/trace.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "look/ownpicture.h"
 #include "look/zlook.h"
-#include "trace.h"
-#include "zlanguage.h"
-#include "zsettings.h"
+#include "model/catalogue.h"
+#include "platform/channels.h"
+#include "platform/handsetkeys.h"
+#include "ui/infopanel.h"
+#include "ui/kestrel.h"
 
 #include <QImage>
 #include <QPainter>

@@ -1,9 +1,9 @@
 #include "gui.h"
 
 #include "application/zapplication.h"
-#include "handsetkeys.h"
 #include "look/picturefile.h"
 #include "menupaint.h"
+#include "platform/handsetkeys.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "menuconf.h"
 
-#include "regularfile.h"
+#include "platform/regularfile.h"
 
 #include <QByteArray>
 #include <QFile>

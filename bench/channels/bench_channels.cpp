@@ -2,7 +2,7 @@
 // round trip it replaces, and one send; interleaved round by round.
 
 #include "figures.h"
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -3,7 +3,7 @@
 // the two interleaved round by round.
 
 #include "figures.h"
-#include "zconfig.h"
+#include "platform/zconfig.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "corvidgui.h"
 #include "dialogs/zpopup.h"
 #include "figures.h"
-#include "scratchroot.h"
+#include "scratch/scratchroot.h"
 #include "suiteremoval.h"
 
 #include <QBuffer>

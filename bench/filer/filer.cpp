@@ -9,7 +9,7 @@
 #include "application/zapplication.h"
 #include "figures.h"
 #include "filer/gui.h"
-#include "scratchroot.h"
+#include "scratch/scratchroot.h"
 #include "searchui.h"
 
 #include <QDir>

@@ -13,18 +13,18 @@
 // Only the bench's own children are started and ended.
 
 #include "application/zapplication.h"
-#include "channels.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "entry.h"
 #include "figures.h"
-#include "handsetkeys.h"
 #include "handsetsession.h"
 #include "kestrel/model/catalogue.h"
-#include "processscan.h"
+#include "model/processscan.h"
+#include "platform/channels.h"
+#include "platform/handsetkeys.h"
 #include "screenshots/screenwindows.h"
-#include "taskrows.h"
+#include "ui/taskrows.h"
 #include "widgets/zlistbox.h"
-#include "zlanguage.h"
-#include "zsettings.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 #include "handsetsession.h"
 
-#include "channels.h"
-#include "handsetfiles.h"
+#include "platform/channels.h"
+#include "platform/handsetfiles.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
-#include "am_launcherclient.h"
+#include "platform/am_launcherclient.h"
 
-#include "channels.h"
+#include "platform/channels.h"
 
 void AM_LauncherClient::openDocument(const QString &path, const QString &mimeType, bool)
 {

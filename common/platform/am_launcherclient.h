@@ -1,6 +1,6 @@
 #pragma once
 
-#include "channels.h"
+#include "platform/channels.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "appendfile.h"
+#include "platform/appendfile.h"
 
 #include <QFile>
 

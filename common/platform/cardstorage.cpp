@@ -1,9 +1,9 @@
-#include "cardstorage.h"
+#include "platform/cardstorage.h"
 
-#include "handsetfiles.h"
-#include "handsetroot.h"
-#include "registries.h"
-#include "registryrecords.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
 
 #include <QFile>
 

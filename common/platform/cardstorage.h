@@ -1,6 +1,6 @@
 #pragma once
 
-#include "storagearea.h"
+#include "platform/storagearea.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "channels.h"
+#include "platform/channels.h"
 
 #include <QDataStream>
 #include <QIODevice>

@@ -7,7 +7,7 @@
 // nothing unless the block is exactly what its message carries: an empty, short or longer
 // block, or one of other types, is refused.
 
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 
 #include <QString>
 #include <QUuid>

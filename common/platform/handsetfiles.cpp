@@ -1,4 +1,4 @@
-#include "handsetfiles.h"
+#include "platform/handsetfiles.h"
 
 namespace HandsetFiles
 {

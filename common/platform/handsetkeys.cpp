@@ -1,4 +1,4 @@
-#include "handsetkeys.h"
+#include "platform/handsetkeys.h"
 
 #include <Qt>
 

@@ -1,7 +1,7 @@
-#include "handsetlanguage.h"
+#include "platform/handsetlanguage.h"
 
-#include "handsetfiles.h"
-#include "zconfig.h"
+#include "platform/handsetfiles.h"
+#include "platform/zconfig.h"
 
 namespace HandsetLanguage
 {

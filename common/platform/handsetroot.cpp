@@ -1,4 +1,4 @@
-#include "handsetroot.h"
+#include "platform/handsetroot.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "midletindex.h"
+#include "platform/midletindex.h"
 
-#include "registries.h"
-#include "registryrecords.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "qcopbus.h"
+#include "platform/qcopbus.h"
 
 #include <QCoreApplication>
 #include <QDBusConnectionInterface>

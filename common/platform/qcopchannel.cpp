@@ -1,6 +1,6 @@
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 
-#include "qcopbus.h"
+#include "platform/qcopbus.h"
 
 QCopChannel::QCopChannel(const QCString &channel, QObject *parent) : QObject(parent), name(channel)
 {

@@ -1,4 +1,4 @@
-#include "recordtext.h"
+#include "platform/recordtext.h"
 
 namespace
 {

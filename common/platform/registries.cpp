@@ -1,7 +1,7 @@
-#include "registries.h"
+#include "platform/registries.h"
 
-#include "handsetfiles.h"
-#include "zconfig.h"
+#include "platform/handsetfiles.h"
+#include "platform/zconfig.h"
 
 namespace Registries
 {

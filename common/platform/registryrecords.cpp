@@ -1,8 +1,8 @@
-#include "registryrecords.h"
+#include "platform/registryrecords.h"
 
-#include "handsetroot.h"
-#include "registries.h"
-#include "regularfile.h"
+#include "platform/handsetroot.h"
+#include "platform/registries.h"
+#include "platform/regularfile.h"
 
 namespace Registries
 {

@@ -1,8 +1,8 @@
-#include "storagearea.h"
+#include "platform/storagearea.h"
 
-#include "handsetfiles.h"
-#include "handsetroot.h"
-#include "regularfile.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 

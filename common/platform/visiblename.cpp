@@ -1,4 +1,4 @@
-#include "visiblename.h"
+#include "platform/visiblename.h"
 
 namespace
 {

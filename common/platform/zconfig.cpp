@@ -1,8 +1,8 @@
-#include "zconfig.h"
+#include "platform/zconfig.h"
 
-#include "filereplace.h"
-#include "handsetroot.h"
-#include "regularfile.h"
+#include "platform/filereplace.h"
+#include "platform/handsetroot.h"
+#include "platform/regularfile.h"
 
 #include <QFile>
 #include <QHash>

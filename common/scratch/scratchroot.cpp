@@ -1,4 +1,4 @@
-#include "scratchroot.h"
+#include "scratch/scratchroot.h"
 
 #include <QDir>
 #include <QFile>

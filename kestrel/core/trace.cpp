@@ -1,6 +1,6 @@
-#include "trace.h"
+#include "core/trace.h"
 
-#include "handsetroot.h"
+#include "platform/handsetroot.h"
 
 #include <QDebug>
 

@@ -1,8 +1,8 @@
-#include "zlanguage.h"
+#include "core/zlanguage.h"
 
-#include "handsetlanguage.h"
-#include "trace.h"
-#include "zconfig.h"
+#include "core/trace.h"
+#include "platform/handsetlanguage.h"
+#include "platform/zconfig.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

@@ -1,10 +1,10 @@
-#include "zsettings.h"
+#include "core/zsettings.h"
 
-#include "handsetfiles.h"
-#include "handsetroot.h"
-#include "trace.h"
-#include "zconfig.h"
-#include "zlanguage.h"
+#include "core/trace.h"
+#include "core/zlanguage.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
+#include "platform/zconfig.h"
 
 #include <QDirIterator>
 #include <QFileInfo>

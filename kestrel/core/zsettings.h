@@ -1,6 +1,6 @@
 #pragma once
 
-#include "zconfig.h"
+#include "platform/zconfig.h"
 
 #include <QColor>
 #include <QObject>

@@ -1,12 +1,12 @@
-#include "catalogue.h"
+#include "model/catalogue.h"
 
-#include "handsetfiles.h"
-#include "handsetroot.h"
-#include "midletindex.h"
-#include "registries.h"
-#include "regularfile.h"
-#include "trace.h"
-#include "zsettings.h"
+#include "core/trace.h"
+#include "core/zsettings.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
+#include "platform/midletindex.h"
+#include "platform/registries.h"
+#include "platform/regularfile.h"
 
 #include <QBuffer>
 #include <QFileInfo>

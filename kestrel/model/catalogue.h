@@ -1,6 +1,6 @@
 #pragma once
 
-#include "task.h"
+#include "model/task.h"
 
 #include <QMap>
 #include <QSize>

@@ -1,7 +1,7 @@
-#include "loadmonitor.h"
+#include "model/loadmonitor.h"
 
-#include "handsetroot.h"
-#include "regularfile.h"
+#include "platform/handsetroot.h"
+#include "platform/regularfile.h"
 
 #include <cctype>
 #include <climits>

@@ -1,7 +1,7 @@
-#include "processcontrol.h"
+#include "model/processcontrol.h"
 
-#include "procfiles.h"
-#include "trace.h"
+#include "core/trace.h"
+#include "model/procfiles.h"
 
 #include <QDir>
 #include <QTimer>

@@ -1,11 +1,11 @@
-#include "processscan.h"
+#include "model/processscan.h"
 
-#include "channels.h"
-#include "handsetroot.h"
-#include "procfiles.h"
-#include "trace.h"
-#include "zlanguage.h"
-#include "zsettings.h"
+#include "core/trace.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
+#include "model/procfiles.h"
+#include "platform/channels.h"
+#include "platform/handsetroot.h"
 
 #include <QFile>
 

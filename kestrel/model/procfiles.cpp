@@ -1,7 +1,7 @@
-#include "procfiles.h"
+#include "model/procfiles.h"
 
-#include "handsetroot.h"
-#include "regularfile.h"
+#include "platform/handsetroot.h"
+#include "platform/regularfile.h"
 
 namespace
 {

@@ -1,13 +1,13 @@
-#include "favourites.h"
+#include "ui/favourites.h"
 
-#include "listicon.h"
+#include "core/trace.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "look/ownpicture.h"
-#include "taskitem.h"
-#include "trace.h"
+#include "platform/zconfig.h"
+#include "ui/listicon.h"
+#include "ui/taskitem.h"
 #include "widgets/zlistbox.h"
-#include "zconfig.h"
-#include "zlanguage.h"
-#include "zsettings.h"
 
 namespace
 {

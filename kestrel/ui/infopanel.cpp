@@ -1,10 +1,10 @@
-#include "infopanel.h"
+#include "ui/infopanel.h"
 
+#include "core/trace.h"
+#include "core/zsettings.h"
 #include "look/ownpicture.h"
-#include "trace.h"
 #include "widgets/zimage.h"
 #include "widgets/zlabel.h"
-#include "zsettings.h"
 
 #include <QApplication>
 #include <QFontMetrics>

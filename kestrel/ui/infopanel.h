@@ -1,6 +1,6 @@
 #pragma once
 
-#include "loadmonitor.h"
+#include "model/loadmonitor.h"
 #include "widgets/zscrollpanel.h"
 
 class ZImage;

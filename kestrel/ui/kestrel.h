@@ -1,7 +1,7 @@
 #pragma once
 
-#include "processcontrol.h"
-#include "task.h"
+#include "model/processcontrol.h"
+#include "model/task.h"
 #include "widgets/zkbmainwidget.h"
 
 #include <initializer_list>

@@ -1,12 +1,12 @@
-#include "listicon.h"
+#include "ui/listicon.h"
 
-#include "catalogue.h"
-#include "handsetroot.h"
 #include "look/ownpicture.h"
 #include "look/picturefile.h"
 #include "look/res_icon_reader.h"
-#include "registries.h"
-#include "task.h"
+#include "model/catalogue.h"
+#include "model/task.h"
+#include "platform/handsetroot.h"
+#include "platform/registries.h"
 
 #include <QFileInfo>
 

@@ -1,7 +1,7 @@
-#include "savenote.h"
+#include "ui/savenote.h"
 
+#include "core/zlanguage.h"
 #include "dialogs/zmessagedlg.h"
-#include "zlanguage.h"
 
 void noteSaveFailed(QWidget *parent, const ZLanguage &language)
 {

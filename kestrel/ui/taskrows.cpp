@@ -1,8 +1,8 @@
-#include "taskrows.h"
+#include "ui/taskrows.h"
 
-#include "listicon.h"
-#include "taskitem.h"
-#include "visiblename.h"
+#include "platform/visiblename.h"
+#include "ui/listicon.h"
+#include "ui/taskitem.h"
 #include "widgets/zlistbox.h"
 
 #include <QHash>

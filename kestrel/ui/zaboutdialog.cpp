@@ -1,13 +1,13 @@
-#include "zaboutdialog.h"
+#include "ui/zaboutdialog.h"
 
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "look/picturefile.h"
 #include "widgets/zimage.h"
 #include "widgets/zlabel.h"
 #include "widgets/zscrollpanel.h"
 #include "widgets/zseparator.h"
 #include "widgets/zsoftkey.h"
-#include "zlanguage.h"
-#include "zsettings.h"
 
 #include <QApplication>
 #include <QFile>

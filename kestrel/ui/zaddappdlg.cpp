@@ -1,16 +1,16 @@
-#include "zaddappdlg.h"
+#include "ui/zaddappdlg.h"
 
-#include "handsetroot.h"
+#include "core/trace.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "look/picturefile.h"
 #include "look/res_icon_reader.h"
-#include "registries.h"
-#include "savenote.h"
-#include "trace.h"
+#include "platform/handsetroot.h"
+#include "platform/registries.h"
+#include "platform/zconfig.h"
+#include "ui/savenote.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zsoftkey.h"
-#include "zconfig.h"
-#include "zlanguage.h"
-#include "zsettings.h"
 
 #include <QFileInfo>
 

@@ -1,18 +1,18 @@
-#include "zappsetting.h"
+#include "ui/zappsetting.h"
 
+#include "core/trace.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "dialogs/zcolorcontrol.h"
 #include "dialogs/zcombobox.h"
 #include "dialogs/znumpickerdlg.h"
-#include "savenote.h"
-#include "trace.h"
+#include "ui/savenote.h"
 #include "widgets/zcheckbox.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"
 #include "widgets/zpressbutton.h"
 #include "widgets/zseparator.h"
 #include "widgets/zsoftkey.h"
-#include "zlanguage.h"
-#include "zsettings.h"
 
 ZAppSetting::ZAppSetting(ZSettings &settings, const ZLanguage &language)
     : settings(settings), language(language)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dialogs/mybasedlg.h"
-#include "zconfig.h"
+#include "platform/zconfig.h"
 
 class ZCheckBox;
 class ZColorControl;

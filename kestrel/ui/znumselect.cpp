@@ -1,8 +1,8 @@
-#include "znumselect.h"
+#include "ui/znumselect.h"
 
+#include "core/zlanguage.h"
 #include "widgets/zlabel.h"
 #include "widgets/zslidermodule.h"
-#include "zlanguage.h"
 
 ZNumSelect::ZNumSelect(QWidget *parent, const QString &prefix, const ZLanguage &language)
     : ZPopup(Normal, parent, nullptr, true, 0, 0), prefix(prefix)

@@ -1,17 +1,17 @@
-#include "zprocinfodlg.h"
+#include "ui/zprocinfodlg.h"
 
-#include "processcontrol.h"
-#include "processscan.h"
-#include "procfiles.h"
-#include "trace.h"
-#include "visiblename.h"
+#include "core/trace.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
+#include "model/processcontrol.h"
+#include "model/processscan.h"
+#include "model/procfiles.h"
+#include "platform/visiblename.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
 #include "widgets/zsoftkey.h"
-#include "zlanguage.h"
-#include "zsettings.h"
 
 #include <QApplication>
 

@@ -4,8 +4,8 @@
 #include "dialogs/znumpickerdlg.h"
 #include "dialogs/zsinglecapturedlg.h"
 #include "fixturetree.h"
-#include "handsetfiles.h"
 #include "handsettest.h"
+#include "platform/handsetfiles.h"
 #include "widgets/zsoftkey.h"
 
 #include <functional>

@@ -1,9 +1,9 @@
 #include "application/zapplication.h"
-#include "channels.h"
 #include "dialogs/mybasedlg.h"
-#include "handsetkeys.h"
 #include "handsettest.h"
 #include "look/zlook.h"
+#include "platform/channels.h"
+#include "platform/handsetkeys.h"
 #include "qcoptool.h"
 
 #include <QDataStream>

@@ -1,7 +1,7 @@
 // Listens on the channel of its first argument and never runs its event loop: it prints
 // "ready" once it listens and then waits for its standard input to close.
 
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 
 #include <QCoreApplication>
 

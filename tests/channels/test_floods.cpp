@@ -1,8 +1,8 @@
 // Floods of messages on one channel: a burst arrives whole and in order, and a listener that
 // never reads holds up nobody.
 
-#include "channels.h"
 #include "handsettest.h"
+#include "platform/channels.h"
 #include "qcoptool.h"
 
 #include <QProcess>

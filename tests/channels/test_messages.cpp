@@ -1,9 +1,9 @@
 // The suite's messages: what each typed sender puts on the bus, and which data blocks the
 // readers take.
 
-#include "channels.h"
-#include "handsetkeys.h"
 #include "handsettest.h"
+#include "platform/channels.h"
+#include "platform/handsetkeys.h"
 
 #include <QDataStream>
 #include <QIODevice>

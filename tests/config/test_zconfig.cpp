@@ -1,8 +1,8 @@
 #include "fixturetree.h"
-#include "handsetfiles.h"
-#include "handsetroot.h"
 #include "handsettest.h"
-#include "zconfig.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
+#include "platform/zconfig.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // save it reads the file afresh and checks that its last save is still there. Exits 1 when a
 // save fails or was lost.
 
-#include "zconfig.h"
+#include "platform/zconfig.h"
 
 #include <QString>
 

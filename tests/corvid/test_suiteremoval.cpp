@@ -1,16 +1,16 @@
 #include "appobj.h"
 #include "corvid/catalogue.h"
 #include "corvidfixture.h"
-#include "filereplace.h"
 #include "fixturetree.h"
 #include "fulldisk.h"
 #include "handsettest.h"
 #include "javastorage.h"
-#include "midletindex.h"
-#include "registryrecords.h"
+#include "platform/filereplace.h"
+#include "platform/midletindex.h"
+#include "platform/registryrecords.h"
 #include "suiteremoval.h"
 
-#include "zconfig.h"
+#include "platform/zconfig.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

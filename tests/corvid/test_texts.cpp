@@ -1,7 +1,7 @@
 #include "corvidtexts.h"
 #include "fixturetree.h"
-#include "handsetfiles.h"
 #include "handsettest.h"
+#include "platform/handsetfiles.h"
 
 #include <QTemporaryDir>
 

@@ -2,14 +2,14 @@
 
 // What the file manager shows, read as a user reads it, and the keys a user presses.
 
-#include "channels.h"
 #include "dialogs/zpopup.h"
 #include "filer/deathdlg.h"
 #include "filer/gui.h"
 #include "keydriver.h"
-#include "qcopchannel.h"
+#include "platform/channels.h"
+#include "platform/qcopchannel.h"
+#include "platform/visiblename.h"
 #include "stdoutcapture.h"
-#include "visiblename.h"
 #include "widgets/zappinfoarea.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zoptionsmenu.h"

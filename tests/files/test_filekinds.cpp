@@ -2,17 +2,17 @@
 // past the size limit in place of its file: it returns at once with what it gives for a missing
 // file, and a regular file of the same content still reads.
 
-#include "appendfile.h"
-#include "filereplace.h"
 #include "fixturetree.h"
 #include "handsettest.h"
+#include "platform/appendfile.h"
+#include "platform/filereplace.h"
 
 #include "look/picturefile.h"
 #include "menuconf.h"
-#include "registries.h"
-#include "registryrecords.h"
-#include "regularfile.h"
-#include "zconfig.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
+#include "platform/regularfile.h"
+#include "platform/zconfig.h"
 
 #include <QApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // "ready" once it does; its arguments are there only to make its command line what a test needs.
 // With "--quit-on-request" among them it ends on "quickQuit()", as an application does.
 
-#include "channels.h"
+#include "platform/channels.h"
 
 #include <QCoreApplication>
 

@@ -3,7 +3,7 @@
 // process it belongs to; then it ends at once, or, given "window", holds its application
 // channel for a moment as a running application does and ends by itself.
 
-#include "channels.h"
+#include "platform/channels.h"
 
 #include <QCoreApplication>
 #include <QTimer>

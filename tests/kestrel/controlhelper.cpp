@@ -2,7 +2,7 @@
 // and group id given first, then "kill PID" or "priority PID VALUE". Exits 0 when the control
 // reported success, 1 when it reported failure, 2 when it could not drop its rights.
 
-#include "processcontrol.h"
+#include "model/processcontrol.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -2,10 +2,10 @@
 
 // Helpers of the task manager's tests.
 
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "fixturetree.h"
 #include "stdoutcapture.h"
-#include "zlanguage.h"
-#include "zsettings.h"
 
 #include <QByteArray>
 #include <QDir>

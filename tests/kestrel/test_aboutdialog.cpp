@@ -2,9 +2,9 @@
 #include "kestreltest.h"
 #include "keydriver.h"
 
+#include "ui/zaboutdialog.h"
 #include "widgets/zimage.h"
 #include "widgets/zlabel.h"
-#include "zaboutdialog.h"
 
 #include <QTest>
 

@@ -4,11 +4,11 @@
 #include "kestreltest.h"
 #include "keydriver.h"
 
-#include "registries.h"
-#include "regularfile.h"
+#include "platform/registries.h"
+#include "platform/regularfile.h"
+#include "platform/zconfig.h"
+#include "ui/zaddappdlg.h"
 #include "widgets/zlistbox.h"
-#include "zaddappdlg.h"
-#include "zconfig.h"
 
 #include <QTest>
 

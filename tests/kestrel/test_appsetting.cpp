@@ -5,12 +5,12 @@
 
 #include "dialogs/zcolorcontrol.h"
 #include "dialogs/zcombobox.h"
+#include "platform/zconfig.h"
+#include "ui/zappsetting.h"
+#include "ui/znumselect.h"
 #include "widgets/zcheckbox.h"
 #include "widgets/zlabel.h"
 #include "widgets/zpressbutton.h"
-#include "zappsetting.h"
-#include "zconfig.h"
-#include "znumselect.h"
 
 #include <QTest>
 

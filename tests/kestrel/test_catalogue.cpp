@@ -1,10 +1,10 @@
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "fixturetree.h"
 #include "handsettest.h"
 #include "kestrel/model/catalogue.h"
 #include "kestreltest.h"
-#include "listicon.h"
-#include "zlanguage.h"
-#include "zsettings.h"
+#include "ui/listicon.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,20 +1,20 @@
 // The task manager among processes that come and go: children of the test that start and end
 // while it scans, and one that ends while its information dialog opens.
 
-#include "catalogue.h"
-#include "channels.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "fixturetree.h"
 #include "handsettest.h"
-#include "kestrel.h"
 #include "kestreltest.h"
 #include "keydriver.h"
-#include "processscan.h"
-#include "taskitem.h"
+#include "model/catalogue.h"
+#include "model/processscan.h"
+#include "platform/channels.h"
+#include "ui/kestrel.h"
+#include "ui/taskitem.h"
+#include "ui/zprocinfodlg.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
-#include "zlanguage.h"
-#include "zprocinfodlg.h"
-#include "zsettings.h"
 
 #include <QSet>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "channels.h"
 #include "fixturetree.h"
 #include "handsettest.h"
-#include "processcontrol.h"
+#include "model/processcontrol.h"
+#include "platform/channels.h"
 
 #include <QDir>
 #include <QProcess>

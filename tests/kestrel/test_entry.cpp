@@ -1,7 +1,7 @@
-#include "channels.h"
 #include "fixturetree.h"
-#include "handsetkeys.h"
 #include "handsettest.h"
+#include "platform/channels.h"
+#include "platform/handsetkeys.h"
 
 #include <QDataStream>
 #include <QProcess>

@@ -1,7 +1,7 @@
 #include "fixturetree.h"
 #include "handsettest.h"
-#include "infopanel.h"
 #include "kestreltest.h"
+#include "ui/infopanel.h"
 #include "widgets/textwrap.h"
 #include "widgets/zlabel.h"
 

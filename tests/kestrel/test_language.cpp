@@ -1,10 +1,10 @@
+#include "core/zlanguage.h"
 #include "dialogs/zcombobox.h"
 #include "fixturetree.h"
-#include "handsetfiles.h"
 #include "handsettest.h"
 #include "kestreltest.h"
-#include "zconfig.h"
-#include "zlanguage.h"
+#include "platform/handsetfiles.h"
+#include "platform/zconfig.h"
 
 #include <QFontMetrics>
 #include <QTemporaryDir>

@@ -1,7 +1,7 @@
 #include "fixturetree.h"
 #include "handsettest.h"
 #include "kestreltest.h"
-#include "loadmonitor.h"
+#include "model/loadmonitor.h"
 
 #include <QTest>
 

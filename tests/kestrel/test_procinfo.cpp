@@ -3,11 +3,11 @@
 #include "kestreltest.h"
 #include "keydriver.h"
 
+#include "ui/zprocinfodlg.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
-#include "zprocinfodlg.h"
 
 #include <QProcess>
 #include <QTest>

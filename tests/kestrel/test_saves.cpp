@@ -1,16 +1,16 @@
 #include "application/zapplication.h"
-#include "catalogue.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "fixturetree.h"
 #include "fulldisk.h"
 #include "handsettest.h"
-#include "kestrel.h"
 #include "keydriver.h"
-#include "registries.h"
-#include "taskitem.h"
+#include "model/catalogue.h"
+#include "platform/registries.h"
+#include "ui/kestrel.h"
+#include "ui/taskitem.h"
 #include "widgets/zlabel.h"
 #include "widgets/zlistbox.h"
-#include "zlanguage.h"
-#include "zsettings.h"
 
 #include <QTemporaryDir>
 #include <QTest>

@@ -1,12 +1,12 @@
-#include "channels.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "fixturetree.h"
-#include "handsetroot.h"
 #include "handsettest.h"
 #include "kestreltest.h"
-#include "processscan.h"
-#include "procfiles.h"
-#include "zlanguage.h"
-#include "zsettings.h"
+#include "model/processscan.h"
+#include "model/procfiles.h"
+#include "platform/channels.h"
+#include "platform/handsetroot.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

@@ -1,10 +1,10 @@
-#include "favourites.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
 #include "fixturetree.h"
 #include "fulldisk.h"
 #include "handsettest.h"
-#include "zconfig.h"
-#include "zlanguage.h"
-#include "zsettings.h"
+#include "platform/zconfig.h"
+#include "ui/favourites.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
+#include "core/trace.h"
 #include "handsettest.h"
 #include "kestreltest.h"
-#include "trace.h"
 
 #include <QTest>
 

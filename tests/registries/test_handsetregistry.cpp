@@ -1,7 +1,7 @@
 #include "fixturetree.h"
-#include "handsetfiles.h"
 #include "handsettest.h"
-#include "registries.h"
+#include "platform/handsetfiles.h"
+#include "platform/registries.h"
 
 #include <QProcess>
 

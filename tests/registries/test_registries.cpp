@@ -1,8 +1,8 @@
 #include "fixturetree.h"
 #include "handsettest.h"
-#include "midletindex.h"
-#include "registries.h"
-#include "registryrecords.h"
+#include "platform/midletindex.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
 
 using namespace Registries;
 

@@ -1,9 +1,9 @@
-#include "handsetroot.h"
 #include "handsettest.h"
-#include "midletindex.h"
-#include "registries.h"
-#include "registryrecords.h"
-#include "zconfig.h"
+#include "platform/handsetroot.h"
+#include "platform/midletindex.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
+#include "platform/zconfig.h"
 
 #include <QUuid>
 

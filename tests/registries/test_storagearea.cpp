@@ -1,6 +1,6 @@
 #include "fixturetree.h"
 #include "handsettest.h"
-#include "storagearea.h"
+#include "platform/storagearea.h"
 
 #include <QDir>
 #include <QFile>

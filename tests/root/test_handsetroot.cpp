@@ -1,7 +1,7 @@
 #include "fixturetree.h"
-#include "handsetroot.h"
 #include "handsettest.h"
-#include "zconfig.h"
+#include "platform/handsetroot.h"
+#include "platform/zconfig.h"
 
 #include <QTemporaryDir>
 

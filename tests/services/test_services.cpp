@@ -1,6 +1,6 @@
-#include "am_launcherclient.h"
 #include "handsettest.h"
-#include "qcopchannel.h"
+#include "platform/am_launcherclient.h"
+#include "platform/qcopchannel.h"
 
 #include <QDataStream>
 #include <QDir>

@@ -2,10 +2,10 @@
 // window too, one row a line ("row: TEXT"): what the task manager shows in the handset that this
 // runs in.
 
-#include "processscan.h"
-#include "visiblename.h"
-#include "zlanguage.h"
-#include "zsettings.h"
+#include "core/zlanguage.h"
+#include "core/zsettings.h"
+#include "model/processscan.h"
+#include "platform/visiblename.h"
 
 #include <QApplication>
 

@@ -1,5 +1,5 @@
 #include "handsettest.h"
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 
 #include <QDBusConnection>
 #include <QDir>

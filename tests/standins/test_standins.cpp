@@ -1,8 +1,8 @@
 #include "fixturetree.h"
-#include "handsetkeys.h"
 #include "handsettest.h"
+#include "platform/handsetkeys.h"
 
-#include "channels.h"
+#include "platform/channels.h"
 
 #include <QDir>
 #include <QFile>

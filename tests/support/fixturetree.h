@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scratchroot.h"
+#include "scratch/scratchroot.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "application/zapplication.h"
-#include "handsetkeys.h"
 #include "handsettest.h"
+#include "platform/handsetkeys.h"
 #include "screenshots/screensettled.h"
 
 #include <QGuiApplication>

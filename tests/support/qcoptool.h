@@ -2,7 +2,7 @@
 
 // Runs the qcop tool as the other process of a channel test.
 
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 
 #include <QProcess>
 #include <QTest>

@@ -3,7 +3,7 @@
 
 #include "handsettest.h"
 
-#include "visiblename.h"
+#include "platform/visiblename.h"
 
 #include <QTest>
 

@@ -3,10 +3,10 @@
 // without one. Runs on a virtual X server of its own.
 #include "application/frontwindow.h"
 #include "application/zapplication.h"
-#include "channels.h"
 #include "handsettest.h"
 #include "keydriver.h"
 #include "openbox.h"
+#include "platform/channels.h"
 #include "widgets/zkbmainwidget.h"
 #include "widgets/zlistbox.h"
 

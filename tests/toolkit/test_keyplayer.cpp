@@ -1,5 +1,5 @@
-#include "handsetkeys.h"
 #include "handsettest.h"
+#include "platform/handsetkeys.h"
 
 #include "application/zapplication.h"
 #include "screenshots/keyplayer.h"

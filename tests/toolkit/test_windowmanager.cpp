@@ -1,10 +1,10 @@
 // Under a desktop window manager every window of a program sits, undecorated, over the
 // handset's screen. Runs on a virtual X server of its own, with a window manager from Debian
 // started on it.
-#include "channels.h"
 #include "handsettest.h"
 #include "keydriver.h"
 #include "openbox.h"
+#include "platform/channels.h"
 
 #include "application/zapplication.h"
 #include "dialogs/mybasedlg.h"

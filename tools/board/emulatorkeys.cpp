@@ -1,7 +1,7 @@
 // emulatorkeys NAME...: the emulator monitor's key name (for "sendkey") of each handset key
 // named as in the key table ("SoftLeft" gives "f4"), one per line. The PC key that stands for
 // a handset key comes from the key table alone; this only spells it as the monitor does.
-#include "handsetkeys.h"
+#include "platform/handsetkeys.h"
 
 #include <QGuiApplication>
 #include <QKeySequence>

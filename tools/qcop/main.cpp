@@ -1,8 +1,8 @@
 // qcop: sends messages with typed arguments, listens on or watches a channel and prints what
 // arrives, and tells whether a channel is registered.
 
-#include "qcopbus.h"
-#include "qcopchannel.h"
+#include "platform/qcopbus.h"
+#include "platform/qcopchannel.h"
 
 #include <QCoreApplication>
 #include <QDataStream>

@@ -2,8 +2,8 @@
 // programs read them: the handset path of a named file, and the first Java application of a
 // registry.
 
-#include "handsetfiles.h"
-#include "registries.h"
+#include "platform/handsetfiles.h"
+#include "platform/registries.h"
 
 #include <QCoreApplication>
 #include <QStringList>

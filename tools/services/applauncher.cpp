@@ -1,8 +1,8 @@
 #include "applauncher.h"
 
 #include "confinement.h"
-#include "handsetfiles.h"
-#include "handsetroot.h"
+#include "platform/handsetfiles.h"
+#include "platform/handsetroot.h"
 #include "registrylookup.h"
 #include "servicerecord.h"
 

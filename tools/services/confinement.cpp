@@ -1,6 +1,6 @@
 #include "confinement.h"
 
-#include "handsetroot.h"
+#include "platform/handsetroot.h"
 
 #include <QDir>
 #include <QFileInfo>

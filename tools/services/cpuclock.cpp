@@ -1,7 +1,7 @@
 #include "cpuclock.h"
 
-#include "filereplace.h"
-#include "handsetroot.h"
+#include "platform/filereplace.h"
+#include "platform/handsetroot.h"
 
 #include <QDir>
 #include <QFile>

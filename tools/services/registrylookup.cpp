@@ -1,7 +1,7 @@
 #include "registrylookup.h"
 
-#include "handsetroot.h"
-#include "registryrecords.h"
+#include "platform/handsetroot.h"
+#include "platform/registryrecords.h"
 
 #include <QFileInfo>
 

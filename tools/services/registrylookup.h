@@ -1,7 +1,7 @@
 #pragma once
 
-#include "registries.h"
-#include "regularfile.h"
+#include "platform/registries.h"
+#include "platform/regularfile.h"
 
 #include <QUuid>
 

@@ -1,8 +1,8 @@
 #include "servicerecord.h"
 
-#include "appendfile.h"
-#include "handsetroot.h"
-#include "recordtext.h"
+#include "platform/appendfile.h"
+#include "platform/handsetroot.h"
+#include "platform/recordtext.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "services.h"
 
-#include "channels.h"
 #include "confinement.h"
+#include "platform/channels.h"
+#include "platform/zconfig.h"
 #include "registrylookup.h"
-#include "zconfig.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "applauncher.h"
 #include "cpuclock.h"
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 #include "servicerecord.h"
 
 // The handset's system services of the simulated handset:

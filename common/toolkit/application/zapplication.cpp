@@ -2,13 +2,13 @@
 
 #include "application/frontwindow.h"
 #include "application/zsystemtranslator.h"
-#include "channels.h"
-#include "handsetkeys.h"
 #include "look/zlook.h"
-#include "qcopbus.h"
+#include "platform/channels.h"
+#include "platform/handsetkeys.h"
+#include "platform/qcopbus.h"
+#include "platform/visiblename.h"
 #include "screenshots/keyplayer.h"
 #include "screenshots/screenrecorder.h"
-#include "visiblename.h"
 
 #include <QEventLoop>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 
 #include <QApplication>
 

@@ -1,6 +1,6 @@
 #include "application/zsystemtranslator.h"
 
-#include "handsetlanguage.h"
+#include "platform/handsetlanguage.h"
 
 #include <cstring>
 

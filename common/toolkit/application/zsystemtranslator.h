@@ -1,6 +1,6 @@
 #pragma once
 
-#include "handsetlanguage.h"
+#include "platform/handsetlanguage.h"
 
 #include <QString>
 #include <QTranslator>

@@ -1,8 +1,8 @@
 #include "dialogs/zcolorcontrol.h"
 
 #include "dialogs/zpopup.h"
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 #include "widgets/zlabel.h"
 #include "widgets/zslidermodule.h"
 

@@ -1,8 +1,8 @@
 #include "dialogs/zcombobox.h"
 
 #include "dialogs/zpopup.h"
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 #include "widgets/zlistbox.h"
 
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "dialogs/zpopup.h"
 
 #include "application/zapplication.h"
-#include "handsetkeys.h"
 #include "look/zglobal.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 #include "widgets/zformcontainer.h"
 #include "widgets/zlabel.h"
 #include "widgets/zsoftkey.h"

@@ -1,7 +1,7 @@
 #include "dialogs/zsinglecapturedlg.h"
 
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 
 #include <QHash>
 #include <QKeyEvent>

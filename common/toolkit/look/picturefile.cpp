@@ -1,6 +1,6 @@
 #include "look/picturefile.h"
 
-#include "regularfile.h"
+#include "platform/regularfile.h"
 
 QImage imageFile(const QString &hostPath)
 {

@@ -2,7 +2,7 @@
 
 #include "screenshots/firstframe.h"
 
-#include "handsetkeys.h"
+#include "platform/handsetkeys.h"
 #include "screenshots/screensettled.h"
 #include "screenshots/screenwindows.h"
 

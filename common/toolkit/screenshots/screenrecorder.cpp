@@ -1,7 +1,7 @@
 #include "screenshots/screenrecorder.h"
 
-#include "filereplace.h"
 #include "look/zglobal.h"
+#include "platform/filereplace.h"
 #include "screenshots/screenwindows.h"
 
 #include <QApplication>

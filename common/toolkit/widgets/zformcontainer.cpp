@@ -1,6 +1,6 @@
 #include "widgets/zformcontainer.h"
 
-#include "handsetkeys.h"
+#include "platform/handsetkeys.h"
 
 #include <QApplication>
 #include <QKeyEvent>

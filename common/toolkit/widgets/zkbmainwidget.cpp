@@ -1,9 +1,9 @@
 #include "widgets/zkbmainwidget.h"
 
 #include "application/frontwindow.h"
-#include "handsetkeys.h"
 #include "look/zglobal.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 #include "widgets/zlistbox.h"
 #include "widgets/zsoftkey.h"
 

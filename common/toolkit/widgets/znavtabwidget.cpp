@@ -1,7 +1,7 @@
 #include "widgets/znavtabwidget.h"
 
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 #include "widgets/zlistbox.h"
 
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "widgets/zoptionsmenu.h"
 
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 #include "widgets/listcursor.h"
 
 #include <algorithm>

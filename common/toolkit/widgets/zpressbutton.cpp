@@ -1,7 +1,7 @@
 #include "widgets/zpressbutton.h"
 
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "widgets/zscrollpanel.h"
 
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -1,7 +1,7 @@
 #include "playerwindow.h"
 
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 #include "widgets/zlabel.h"
 #include "widgets/zsoftkey.h"
 

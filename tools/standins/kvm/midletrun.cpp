@@ -1,11 +1,11 @@
 #include "midletrun.h"
 
-#include "appendfile.h"
-#include "handsetroot.h"
-#include "midletindex.h"
-#include "recordtext.h"
-#include "registries.h"
-#include "registryrecords.h"
+#include "platform/appendfile.h"
+#include "platform/handsetroot.h"
+#include "platform/midletindex.h"
+#include "platform/recordtext.h"
+#include "platform/registries.h"
+#include "platform/registryrecords.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "midletscreen.h"
 
 #include "application/zapplication.h"
-#include "handsetkeys.h"
+#include "platform/handsetkeys.h"
 #include "widgets/zlabel.h"
 #include "widgets/zsoftkey.h"
 

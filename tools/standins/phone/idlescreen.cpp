@@ -1,8 +1,8 @@
 #include "idlescreen.h"
 
-#include "channels.h"
 #include "look/zlook.h"
-#include "registries.h"
+#include "platform/channels.h"
+#include "platform/registries.h"
 #include "widgets/zsoftkey.h"
 
 #include "widgets/zlabel.h"

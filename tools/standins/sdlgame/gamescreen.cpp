@@ -1,8 +1,8 @@
 #include "gamescreen.h"
 
-#include "channels.h"
-#include "handsetkeys.h"
 #include "look/zlook.h"
+#include "platform/channels.h"
+#include "platform/handsetkeys.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "qcopchannel.h"
+#include "platform/qcopchannel.h"
 #include "widgets/zkbmainwidget.h"
 
 // A game over the whole screen, as programs on the handset's SDL library draw it: rows of

@@ -1,6 +1,6 @@
 #include "document.h"
 
-#include "handsetroot.h"
+#include "platform/handsetroot.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "viewerwindow.h"
 
 #include "document.h"
-#include "handsetkeys.h"
 #include "look/zglobal.h"
 #include "look/zlook.h"
+#include "platform/handsetkeys.h"
 #include "textpage.h"
 #include "widgets/zimage.h"
 #include "widgets/zscrollpanel.h"
