@@ -36,7 +36,7 @@ void prepareFirstFrame(const ZSettings &settings)
         painter.drawText(0, 16, QStringLiteral("Kestrel"));
     }
     QWidget rehearsal;
-    rehearsal.resize(320, 240);
+    rehearsal.resize(ZLook::ScreenWidth, ZLook::ScreenHeight);
     auto *panel = new InfoPanel(settings);
     panel->setParent(&rehearsal);
     panel->setMemInfo();

@@ -9,6 +9,7 @@
 #include "dialogs/zpopup.h"
 #include "dialogs/zsinglecapturedlg.h"
 #include "look/ownpicture.h"
+#include "look/zlook.h"
 #include "model/catalogue.h"
 #include "model/loadmonitor.h"
 #include "model/processcontrol.h"
@@ -86,7 +87,7 @@ void Kestrel::CreateWindow()
 
     taskPage = new QWidget;
     procList = new ZListBox(QStringLiteral("%16I%294M%20M"), taskPage, 0, 40);
-    procList->setFixedWidth(320 - InfoPanel::panelWidth);
+    procList->setFixedWidth(ZLook::ScreenWidth - InfoPanel::panelWidth);
     infoPanel = new InfoPanel(settings);
     auto *row = new QHBoxLayout(taskPage);
     row->setContentsMargins(0, 0, 0, 0);
@@ -166,7 +167,8 @@ void Kestrel::buildAppMenu()
 
 void Kestrel::newMenu(std::initializer_list<MenuItem> items)
 {
-    optMenu = new ZOptionsMenu(QRect(0, 0, 320, 240), softKey, 0, 55);
+    optMenu =
+        new ZOptionsMenu(QRect(0, 0, ZLook::ScreenWidth, ZLook::ScreenHeight), softKey, 0, 55);
     optMenu->setItemSpacing(10);
     int id = 0;
     for (const MenuItem &item : items) {

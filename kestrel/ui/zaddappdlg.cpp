@@ -5,6 +5,7 @@
 #include "core/zsettings.h"
 #include "look/picturefile.h"
 #include "look/res_icon_reader.h"
+#include "look/zlook.h"
 #include "platform/handsetroot.h"
 #include "platform/registries.h"
 #include "platform/zconfig.h"
@@ -66,7 +67,7 @@ ZAddAppDlg::ZAddAppDlg(const ZSettings &settings, const ZLanguage &language)
     traceLine(QStringLiteral("ZAddAppDlg: Start"));
     setMainWidgetTitle(language.dlgAdd);
     registryList = new ZListBox(QStringLiteral("%I%M"), this, 0, 40);
-    registryList->setFixedWidth(320);
+    registryList->setFixedWidth(ZLook::ScreenWidth);
     registryList->sort(true);
     setContentWidget(registryList);
 

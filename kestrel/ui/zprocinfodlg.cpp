@@ -3,6 +3,7 @@
 #include "core/trace.h"
 #include "core/zlanguage.h"
 #include "core/zsettings.h"
+#include "look/zlook.h"
 #include "model/processcontrol.h"
 #include "model/processscan.h"
 #include "model/procfiles.h"
@@ -63,29 +64,31 @@ void ZProcInfoDlg::addInfoPage(int pid, const QString &cmdline, const ZLanguage 
         infoPage->addChild(label, true);
         return label;
     };
-    addRow(visibleName(shortProcName(cmdline)), defaultFontAt(20), 320)
+    addRow(visibleName(shortProcName(cmdline)), defaultFontAt(20), ZLook::ScreenWidth)
         ->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
-    addRow(QLatin1String("Pid: ") + QString::number(pid), rowFont, 320);
+    addRow(QLatin1String("Pid: ") + QString::number(pid), rowFont, ZLook::ScreenWidth);
     addRow(QLatin1String("Cmd: ") + visibleName(cmdline), rowFont, 315)->setLeading(14);
-    addRow(visibleName(readStatusField(pid, QStringLiteral("VmSize:"), true)), rowFont, 320);
-    addRow(visibleName(readStatusField(pid, QStringLiteral("State:"), true)), rowFont, 320);
+    addRow(visibleName(readStatusField(pid, QStringLiteral("VmSize:"), true)), rowFont,
+           ZLook::ScreenWidth);
+    addRow(visibleName(readStatusField(pid, QStringLiteral("State:"), true)), rowFont,
+           ZLook::ScreenWidth);
     addRow(language.threads + QLatin1String(": ") +
                visibleName(readStatusField(pid, QStringLiteral("Threads:"), false)),
-           rowFont, 320);
+           rowFont, ZLook::ScreenWidth);
     const bool root =
         readStatusField(pid, QStringLiteral("Uid:"), false) == QLatin1String("0\t0\t0\t0");
     addRow(language.runUser + QLatin1String(": ") +
                (root ? QLatin1String("root") : QLatin1String("EZX")),
-           rowFont, 320);
+           rowFont, ZLook::ScreenWidth);
     addRow(language.priority + QLatin1String(": ") +
                QString::number(processPriority(pid).value_or(-1)),
-           rowFont, 320);
+           rowFont, ZLook::ScreenWidth);
 }
 
 void ZProcInfoDlg::addLibraryList(int pid)
 {
     libraryList = new ZListBox(QStringLiteral("%I%M"), this, 0, 40);
-    libraryList->setFixedWidth(320);
+    libraryList->setFixedWidth(ZLook::ScreenWidth);
     QFont font = defaultFontAt(12);
     font.setWeight(QFont::Bold);
     libraryList->setItemFont(ZListBox::RegionAll, false, font);

@@ -113,8 +113,8 @@ ZKbMainWidget *mainWindowPage()
     panel->setGeometry(265, 0, 55, content.height());
 
     ZSoftKey *keys = softKeys(window, QStringLiteral("Menu"));
-    auto *menu = new ZOptionsMenu(QRect(0, 0, 320, 240), keys);
-    auto *manage = new ZOptionsMenu(QRect(0, 0, 320, 240), keys);
+    auto *menu = new ZOptionsMenu(QRect(0, 0, ZLook::ScreenWidth, ZLook::ScreenHeight), keys);
+    auto *manage = new ZOptionsMenu(QRect(0, 0, ZLook::ScreenWidth, ZLook::ScreenHeight), keys);
     manage->insertItem(QStringLiteral("Rename"), nullptr, nullptr, nullptr);
     manage->insertItem(QStringLiteral("Copy"), nullptr, nullptr, nullptr);
     manage->insertItem(QStringLiteral("Cut"), nullptr, nullptr, nullptr);
