@@ -34,14 +34,15 @@ std::shared_ptr<HeldFolder> held(const HeldFolder &folder)
     return std::make_shared<HeldFolder>(folder.duplicate());
 }
 
+// The trace names the handset paths the user sees, as the command line would on a device.
 QByteArray shownEntry(const HeldFolder &folder, const QByteArray &name)
 {
-    return hostPath(joinPath(folder.path(), name));
+    return joinPath(folder.path(), name);
 }
 
 QByteArray shownFolder(const HeldFolder &folder)
 {
-    return folder.path() == "/" ? hostPath("/") : hostPath(folder.path()) + '/';
+    return folder.path() == "/" ? QByteArray("/") : folder.path() + '/';
 }
 } // namespace
 

@@ -594,11 +594,10 @@ private Q_SLOTS:
         }
         QVERIFY(popups.texts().contains(QStringLiteral("Replace item ?")));
         const QByteArray copied = hostOf(card.tree, "/mmc/mmca1/dest/item");
-        // The command traced is the copy or move as it always is.
+        // The command traced is the copy or move as it always is, naming the handset's paths.
         QCOMPARE(systemCommands(out.text()),
-                 QList<QByteArray>{(moving ? "mv " : "cp -a ") +
-                                   hostOf(card.tree, "/mmc/mmca1/item") + ' ' +
-                                   hostOf(card.tree, "/mmc/mmca1/dest") + '/'});
+                 QList<QByteArray>{QByteArray(moving ? "mv " : "cp -a ") +
+                                   "/mmc/mmca1/item /mmc/mmca1/dest/"});
         QCOMPARE(QFileInfo::exists(card.tree.file("/mmc/mmca1/item")), !moving);
         QVERIFY(!QFileInfo(QString::fromUtf8(copied)).isSymLink());
         QCOMPARE(card.tree.read(folder ? "/mmc/mmca1/dest/item/inner" : "/mmc/mmca1/dest/item"),
