@@ -10,6 +10,8 @@
 //   offers;
 // - later pop-ups of the same objects in this process;
 // - the resident instance's peak memory beside a bare Qt window that paints one text.
+// - the catalogue of a card registry of 10,000 and 100,000 entries, time and peak memory, beside
+//   a program that only reads the file.
 // Only the bench's own children are started and ended.
 
 #include "application/zapplication.h"
@@ -18,10 +20,11 @@
 #include "entry.h"
 #include "figures.h"
 #include "handsetsession.h"
-#include "kestrel/model/catalogue.h"
+#include "model/catalogue.h"
 #include "model/processscan.h"
 #include "platform/channels.h"
 #include "platform/handsetkeys.h"
+#include "platform/registries.h"
 #include "screenshots/screenwindows.h"
 #include "ui/taskrows.h"
 #include "widgets/zlistbox.h"
@@ -312,6 +315,49 @@ void measureLaterPopUps(ZSettings &settings, ZLanguage &language, const Catalogu
 }
 } // namespace
 
+// A card registry of so many MIDlet entries, about 140 bytes each as a large card's are, so that
+// 100,000 of them stay under the readers' 16 MiB.
+QByteArray cardRegistryOf(int entries)
+{
+    QByteArray text;
+    for (int n = 0; n < entries; ++n) {
+        const QByteArray id = QByteArray::number(n).rightJustified(6, '0');
+        text += "[{00000000-0000-4000-8000-000000" + id + "}]\nAppType = 1\nExec = G" + id +
+                "\nName = Game " + id + "\nMIDletNo=" + id.right(5) +
+                "\nSimpleIcon = /mmc/mmca1/g/" + id + ".png\n\n";
+    }
+    return text;
+}
+
+// Milliseconds and peak MiB of the catalogue helper doing one kind of work.
+void catalogueLoad(ChildProcesses &children, const char *work, Samples &ms, Samples &peakMiB)
+{
+    rusage usage{};
+    ms.add(timeMs([&] {
+        if (children.waitFor(children.start(QStringLiteral(CATALOGUE_LOAD), {work}), &usage) != 0)
+            giveUp("the catalogue helper failed");
+    }));
+    peakMiB.add(usage.ru_maxrss / 1024.0);
+}
+
+// The catalogue of a card registry of so many entries beside reading its bytes: time and peak
+// memory, each in a process of its own.
+void measureLargeRegistry(ChildProcesses &children, const HandsetTree &tree, int entries)
+{
+    const QByteArray registry = cardRegistryOf(entries);
+    tree.write(Registries::cardRegistry(), registry);
+    Samples ms, miB, readMs, readMiB;
+    interleave(7, {
+                      [&] { catalogueLoad(children, "catalogue", ms, miB); },
+                      [&] { catalogueLoad(children, "read", readMs, readMiB); },
+                  });
+    const std::string what = "catalogue of a card registry of " + std::to_string(entries) +
+                             " entries (" + std::to_string(registry.size() / 1000) + " kB)";
+    printRow(what + ", start to end", "ms", ms, {}, {"a program that only reads it", readMs}, {});
+    printRow(what + ", peak memory", "MiB", miB, {}, {"a program that only reads it", readMiB},
+             {Aim::Floor, 4.0});
+}
+
 int main(int argc, char **argv)
 {
     static const HandsetTree tree;
@@ -342,5 +388,8 @@ int main(int argc, char **argv)
     for (const QString &platform : benchPlatforms())
         measureFirstPopUp(children, tree, platform);
     measureLaterPopUps(settings, language, catalogue);
+    // Last: these replace the tree's card registry.
+    for (const int entries : {10000, 100000})
+        measureLargeRegistry(children, tree, entries);
     return 0;
 }
