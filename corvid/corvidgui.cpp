@@ -9,6 +9,7 @@
 #include "platform/cardstorage.h"
 #include "platform/handsetfiles.h"
 #include "platform/handsetroot.h"
+#include "platform/makefolders.h"
 #include "platform/visiblename.h"
 #include "suiteremoval.h"
 #include "vmrun.h"
@@ -67,7 +68,7 @@ CorvidGUI::CorvidGUI(QWidget *parent, const QString &programPath)
       texts(programPath.isEmpty() ? QCoreApplication::arguments().value(0) : programPath)
 {
     setAppTitle(QString::fromUtf8("Corvid::alpha"));
-    QDir().mkpath(handsetPath(HandsetFiles::javaExportFolder()));
+    makeFolders(HandsetFiles::javaExportFolder());
     form = new ZFormContainer(this, 0, 6);
     setContentWidget(form);
     softKey = new ZSoftKey(tr("CST_2A").toLatin1().constData(), form, this);

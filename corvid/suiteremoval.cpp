@@ -5,6 +5,7 @@
 #include "platform/filereplace.h"
 #include "platform/handsetfiles.h"
 #include "platform/handsetroot.h"
+#include "platform/makefolders.h"
 #include "platform/midletindex.h"
 #include "platform/registries.h"
 #include "platform/registryrecords.h"
@@ -308,7 +309,7 @@ bool exportJar(const QByteArray &jarPath)
         return false;
     const QString jarFile = handsetPath(QString::fromUtf8(jarPath));
     const QString folder = handsetPath(HandsetFiles::javaExportFolder());
-    if (!QDir().mkpath(folder) || !liesInsideHandset(folder) ||
+    if (!makeFolders(HandsetFiles::javaExportFolder()) || !liesInsideHandset(folder) ||
         !liesInsideHandset(QFileInfo(jarFile).path()))
         return false;
     // The JAR's own name is never followed; a FIFO there cannot hold the open.
