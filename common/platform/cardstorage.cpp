@@ -5,7 +5,9 @@
 #include "platform/registries.h"
 #include "platform/registryrecords.h"
 
+#include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 
 namespace CardStorage
 {
@@ -35,6 +37,23 @@ Found find()
         found.outcome = StorageArea::Outcome::Outside;
     if (file.outcome == StorageArea::Outcome::Done)
         found.cardId = Registries::cardIdOf(Registries::linesOf(file.content));
+    return found;
+}
+FirstJavaFolder firstJavaFolder()
+{
+    FirstJavaFolder found;
+    const QFileInfo card(handsetPath(HandsetFiles::cardSystemFolder()));
+    if (!card.isDir() || !card.isReadable())
+        return found;
+    found.cardOpened = true;
+    QDirIterator entries(card.filePath(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+    while (entries.hasNext()) {
+        const QString name = entries.nextFileInfo().fileName();
+        if (name.contains(QLatin1String("java_"))) {
+            found.name = name;
+            break;
+        }
+    }
     return found;
 }
 } // namespace CardStorage

@@ -24,4 +24,13 @@ struct Found {
 };
 // The card id of CardRegistry, read as the card's own file.
 Found find();
+
+// The task manager's choice: the first folder of the card's system folder whose name holds
+// "java_". cardOpened is false when the card's system folder cannot be listed; name is null
+// when no folder is chosen.
+struct FirstJavaFolder {
+    bool cardOpened = false;
+    QString name;
+};
+FirstJavaFolder firstJavaFolder();
 } // namespace CardStorage

@@ -2,12 +2,8 @@
 
 #include "core/trace.h"
 #include "core/zlanguage.h"
-#include "platform/handsetfiles.h"
-#include "platform/handsetroot.h"
+#include "platform/cardstorage.h"
 #include "platform/zconfig.h"
-
-#include <QDirIterator>
-#include <QFileInfo>
 
 const ZSettings::Option ZSettings::options[18] = {
     {"Task", "FiltrProc", &ZSettings::filtrProc, true},
@@ -135,20 +131,10 @@ bool ZSettings::saveSettings()
 QString ZSettings::getJavaFolderInSD()
 {
     debugTrace(QStringLiteral("getJavaFolderInSD()"));
-    const QFileInfo card(handsetPath(HandsetFiles::cardSystemFolder()));
-    if (!card.isDir() || !card.isReadable()) {
+    const CardStorage::FirstJavaFolder found = CardStorage::firstJavaFolder();
+    if (!found.cardOpened)
         debugTrace(QStringLiteral("Can't open SD Card"));
-        debugTrace(QStringLiteral("JavaFolderInSD: not found"));
-        return QString();
-    }
-    QDirIterator entries(card.filePath(), QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
-    while (entries.hasNext()) {
-        const QString name = entries.nextFileInfo().fileName();
-        if (name.contains(QLatin1String("java_"))) {
-            debugTrace(QLatin1String("JavaFolderInSD: ") + name);
-            return name;
-        }
-    }
-    debugTrace(QStringLiteral("JavaFolderInSD: not found"));
-    return QString();
+    debugTrace(QLatin1String("JavaFolderInSD: ") +
+               (found.name.isNull() ? QStringLiteral("not found") : found.name));
+    return found.name;
 }
