@@ -98,13 +98,12 @@ void FrontWindow::bring(QWidget *window)
         QApplication::setActiveWindow(window);
     // A window being shown comes up on top; one on the screen may lie under others, wholly
     // covered (and so not exposed on X) too.
-    const bool covered =
-        window->isVisible() && QGuiApplication::platformName() == QLatin1String("xcb");
-    if (window->windowHandle()->isExposed() || covered)
+    const bool covered = window->testAttribute(Qt::WA_Mapped) &&
+                         QGuiApplication::platformName() == QLatin1String("xcb");
+    if (window->windowHandle()->isExposed() || covered) {
         window->raise();
-    if (window->windowHandle()->isExposed())
         askWindowManager(window);
-    else if (!window->windowHandle()->findChild<OnExposure *>(QString(),
-                                                              Qt::FindDirectChildrenOnly))
+    } else if (!window->windowHandle()->findChild<OnExposure *>(QString(),
+                                                                Qt::FindDirectChildrenOnly))
         new OnExposure(window);
 }
