@@ -336,12 +336,12 @@ void Kestrel::removeRowOf(int pid)
     procList->updateList(0);
 }
 
-void Kestrel::minimizeAll()
+void Kestrel::minimizeAll(bool raisePhone)
 {
     traceLine(QStringLiteral("Miniumized all app"));
     if (settings.sendGoToIDLE)
         Channel::sendReturnToIdle(-5001);
-    if (settings.sendReaisePhone)
+    if (raisePhone && settings.sendReaisePhone)
         Channel::sendRaise(phonePid);
     QCoreApplication::processEvents();
 }
@@ -349,7 +349,9 @@ void Kestrel::minimizeAll()
 void Kestrel::showApp(int pid)
 {
     // The system hands its return to idle on to every application, this one too; the raise
-    // goes after it, so that the raised application ends in front of the idle screen.
+    // goes after it, so that the raised application ends in front of the idle screen. The
+    // idle screen is not raised: its raise and the application's would reach the screen in
+    // either order, leaving the idle screen in front as often as not.
     const bool idleAnnounced = settings.sendGoToIDLE && QCopChannel::isRegistered(Channel::system);
     bool idleReached = false;
     QEventLoop wait;
@@ -357,7 +359,7 @@ void Kestrel::showApp(int pid)
         idleReached = true;
         wait.quit();
     });
-    minimizeAll();
+    minimizeAll(false);
     if (idleAnnounced && !idleReached) {
         QTimer::singleShot(returnToIdleWaitMs, &wait, &QEventLoop::quit);
         holdingKeys = true;

@@ -74,7 +74,7 @@ private:
     void rebuildAppList(int slot = -1, int fallbackRow = 0);
     // The slots of the favourite rows, in list order.
     QList<int> listedSlots() const;
-    void minimizeAll();
+    void minimizeAll(bool raisePhone = true);
     void showApp(int pid);
     // The process id of the current process row, 0 when there is none.
     int currentPid() const;

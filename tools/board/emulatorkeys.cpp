@@ -1,6 +1,7 @@
-// emulatorkeys NAME...: the emulator monitor's key name (for "sendkey") of each handset key
-// named as in the key table ("SoftLeft" gives "f4"), one per line. The PC key that stands for
-// a handset key comes from the key table alone; this only spells it as the monitor does.
+// emulatorkeys [--x] NAME...: the emulator monitor's key name (for "sendkey") of each handset
+// key named as in the key table ("SoftLeft" gives "f4"), one per line; with --x, the X key
+// name instead ("F4", for xdotool). The PC key that stands for a handset key comes from the key
+// table alone; this only spells it as the monitor or X does.
 #include "platform/handsetkeys.h"
 
 #include <QGuiApplication>
@@ -11,11 +12,16 @@
 
 namespace
 {
+QString xName(int qtKey)
+{
+    return QKeySequence(qtKey).toString(QKeySequence::PortableText);
+}
+
 QString monitorName(int qtKey)
 {
     if (qtKey == Qt::Key_Return)
         return QStringLiteral("ret");
-    return QKeySequence(qtKey).toString(QKeySequence::PortableText).toLower();
+    return xName(qtKey).toLower();
 }
 } // namespace
 
@@ -24,9 +30,12 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    const QStringList names = app.arguments().mid(1);
+    QStringList names = app.arguments().mid(1);
+    const bool forX = !names.isEmpty() && names.first() == QLatin1String("--x");
+    if (forX)
+        names.removeFirst();
     if (names.isEmpty()) {
-        err << "usage: emulatorkeys NAME...\n";
+        err << "usage: emulatorkeys [--x] NAME...\n";
         return 2;
     }
     for (const QString &name : names) {
@@ -35,7 +44,7 @@ int main(int argc, char **argv)
             err << "emulatorkeys: no handset key is named '" << name << "'\n";
             return 2;
         }
-        out << monitorName(key) << '\n';
+        out << (forX ? xName(key) : monitorName(key)) << '\n';
     }
     return 0;
 }

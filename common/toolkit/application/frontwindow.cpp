@@ -126,13 +126,16 @@ void FrontWindow::bring(QWidget *window)
         QApplication::activeWindow() != window)
         QApplication::setActiveWindow(window);
     // A window being shown comes up on top under a window manager; one on the screen may lie
-    // under others. Where none answers, the window is restacked here, shown yet or not: a
-    // window shown again keeps its old place under the windows raised while it was hidden.
-    // Qt gives it the keys itself then, once it is on the screen.
+    // under others, wholly covered (and so not exposed on X) too. Where no window manager
+    // answers, the window is restacked here, shown yet or not: a window shown again keeps its
+    // old place under the windows raised while it was hidden. Qt gives it the keys itself then,
+    // once it is on the screen.
     const bool exposed = window->windowHandle()->isExposed();
-    if (exposed || !requestIsAnswered())
+    const bool covered = window->testAttribute(Qt::WA_Mapped) &&
+                         QGuiApplication::platformName() == QLatin1String("xcb");
+    if (exposed || covered || !requestIsAnswered())
         window->raise();
-    if (exposed)
+    if (exposed || covered)
         askWindowManager(window);
     else if (!window->windowHandle()->findChild<OnExposure *>(QString(),
                                                               Qt::FindDirectChildrenOnly))
