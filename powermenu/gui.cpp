@@ -1,5 +1,6 @@
 #include "gui.h"
 
+#include "application/childrun.h"
 #include "application/zapplication.h"
 #include "look/picturefile.h"
 #include "menupaint.h"
@@ -7,7 +8,6 @@
 
 #include <QKeyEvent>
 #include <QPainter>
-#include <QProcess>
 #include <QTimer>
 
 namespace
@@ -121,10 +121,10 @@ void MyZKbMain::paintMenu(QPainter &window)
 void MyZKbMain::slotTimeout()
 {
     if (send_cmd_now) {
-        // The script's result does not matter: the program ends after it in any case.
-        QProcess::execute(
-            QStringLiteral("/bin/sh"),
-            {QStringLiteral("-c"), QString::fromLatin1(actionScripts[selection - 3])});
+        // The script's result does not matter: the program ends after it in any case. The
+        // screen keeps painting while it runs.
+        ChildRun script("/bin/sh", {"-c", actionScripts[selection - 3]});
+        script.runWithoutInput();
         ZApplication::quit();
         return;
     }

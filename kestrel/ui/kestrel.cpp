@@ -1,5 +1,6 @@
 #include "ui/kestrel.h"
 
+#include "application/childrun.h"
 #include "application/frontwindow.h"
 #include "application/zapplication.h"
 #include "core/trace.h"
@@ -37,7 +38,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTime>
 #include <QTimer>
 
@@ -512,7 +512,7 @@ void Kestrel::lbAppSel(int index)
         traceLine(QLatin1String("Run app from path: ") + run);
         // A favourite's own command line, as the user stored it; the window does not wait
         // for the program it starts.
-        QProcess::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), run});
+        ChildRun::startDetached(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), run});
     }
     Quit();
 }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QEventLoop>
+#include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
 
@@ -210,4 +211,9 @@ bool ChildRun::runWithoutInput()
     if (isRunning())
         loop.exec();
     return true;
+}
+
+bool ChildRun::startDetached(const QString &program, const QStringList &arguments)
+{
+    return QProcess::startDetached(program, arguments);
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QStringList>
 
 #include <sys/types.h>
 
@@ -50,6 +51,10 @@ public:
     // Runs the child to its end in a nested event loop that drops keys and pointer presses,
     // for a caller that shows nothing meanwhile. False when it could not be started.
     bool runWithoutInput();
+
+    // Starts a program that is not this process's child to wait for: it lives on after this
+    // process ends, and nothing here hears of its end. False when it could not be started.
+    static bool startDetached(const QString &program, const QStringList &arguments);
 
 Q_SIGNALS:
     void ended();
