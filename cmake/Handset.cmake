@@ -104,7 +104,7 @@ function(handset_add_test name)
   set(platform offscreen)
   set(virtual_x 0)
   set(command dbus-run-session -- $<TARGET_FILE:${name}>)
-  # A cross build's tests run under its emulator (tools/armhf/inside says how the kernel starts
+  # A cross build's tests run under its emulator (tools/arm/inside says how the kernel starts
   # them), several times slower; HANDSET_TEST_EMULATED tells the test.
   set(emulated 0)
   set(timeout 120)

@@ -82,6 +82,8 @@ void TestHandsetCommand::init()
     QVERIFY(QDir().mkpath(top("/tools/launcher")));
     QVERIFY(QFile::copy(HANDSET_SOURCE_DIR "/tools/launcher/programs.list",
                         top("/tools/launcher/programs.list")));
+    QVERIFY(QDir().mkpath(top("/tools/arm")));
+    QVERIFY(QFile::copy(HANDSET_SOURCE_DIR "/tools/arm/families", top("/tools/arm/families")));
     write(top("/fuzz/zconfig.cpp"), {});
     write(top("/fuzz/proc_stat.cpp"), {});
     write(top("/CMakeLists.txt"), "cmake_minimum_required(VERSION 3.16)\n"
@@ -156,12 +158,12 @@ void TestHandsetCommand::wordsItDoesNotTakeAreRefusedBeforeAnyWork_data()
     QTest::newRow("nothing near") << QStringList{"xyzzy"} << "no command 'xyzzy'";
     QTest::newRow("an option") << QStringList{"--sanitize"} << "no command '--sanitize'";
     QTest::newRow("build, an option")
-        << QStringList{"build", "--foo"} << "build takes --sanitize or --arch armhf, not '--foo'";
+        << QStringList{"build", "--foo"} << "build takes --sanitize or --arch FAMILY, not '--foo'";
     QTest::newRow("build, a word after its option")
         << QStringList{"build", "--sanitize", "extra"}
-        << "build takes --sanitize or --arch armhf, not 'extra'";
+        << "build takes --sanitize or --arch FAMILY, not 'extra'";
     QTest::newRow("build, another processor")
-        << QStringList{"build", "--arch", "armel"} << "--arch takes armhf, the handset's processor";
+        << QStringList{"build", "--arch", "armv9"} << "--arch takes armhf or armel, not 'armv9'";
     QTest::newRow("reset") << QStringList{"reset", "extra"}
                            << "reset takes no argument, not 'extra'";
     QTest::newRow("help") << QStringList{"help", "me"} << "help takes no argument, not 'me'";
