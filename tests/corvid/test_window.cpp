@@ -2,13 +2,13 @@
 #include "corvidgui.h"
 #include "dialogs/zmessagedlg.h"
 #include "fixturetree.h"
+#include "fulldisk.h"
 #include "handsettest.h"
 #include "keydriver.h"
 #include "look/res_icon_reader.h"
 #include "platform/handsetfiles.h"
 #include "platform/qcopchannel.h"
 #include "platform/registryrecords.h"
-#include "readonlymount.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
 #include "widgets/zoptionsmenu.h"
@@ -355,7 +355,7 @@ private Q_SLOTS:
         FixtureTree tree(handsetWith({"Судоку"}));
         const QByteArray index = tree.read(phoneIndex);
         const QByteArray registry = tree.read(installedDB);
-        ReadOnlyMount mount(tree.file(QString(phoneStorage) + "/00002"));
+        ReadOnlyFolder mount(tree.file(QString(phoneStorage) + "/00002"));
         if (!mount.isReadOnly())
             QSKIP(qPrintable(mount.whyNot()));
         PopupWatch watch;
@@ -481,9 +481,9 @@ private Q_SLOTS:
         const QByteArray index = tree.read(phoneIndex);
         const QByteArray registry = tree.read(installedDB);
         const QByteArray cardRecords = tree.read(cardRegistry);
-        std::unique_ptr<ReadOnlyMount> mount;
+        std::unique_ptr<ReadOnlyFolder> mount;
         if (!readOnly.isEmpty()) {
-            mount = std::make_unique<ReadOnlyMount>(tree.file(readOnly));
+            mount = std::make_unique<ReadOnlyFolder>(tree.file(readOnly));
             if (!mount->isReadOnly())
                 QSKIP(qPrintable(mount->whyNot()));
         }
