@@ -286,9 +286,10 @@ void TestBoardTools::checkFailsWhereAUserSeesADifference()
 void TestBoardTools::aTestThatCannotBootTheBoardFails()
 {
     QStringList command{QStringLiteral(BOARD_TOOLS "/run"), "test"};
+    // As root, in a user namespace of its own with no id mapped: it is no longer root there,
+    // yet reads the source tree wherever that lies (a clone in /root too).
     if (geteuid() == 0)
-        command =
-            QStringList{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"} + command;
+        command = QStringList{"unshare", "--user"} + command;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &told : {QString(), QStringLiteral("1")}) {
         if (told.isEmpty())
