@@ -1,10 +1,11 @@
 // The command `./handset kestrel` with nothing to build and no display, from its start to the
 // task manager's window built (its trace "CreateWindow: end"; the first frame follows in the
 // same turn of its event loop), beside a bare Xvfb start to its first answer; and what the
-// command checks before it starts anything: the no-op build and the installed packages. Each
-// run has a state folder of its own under a temporary folder; the first run, which copies the
-// handset tree there, is not counted. The session runs in a process group of its own, which
-// the bench ends once the window is there. Interleaved round by round.
+// command checks before it starts anything: the no-op build and the installed packages (queried
+// only when dpkg's database changed since the last check that found them all). Each run has a
+// state folder of its own under a temporary folder; the first run, which copies the handset tree
+// there, is not counted. The session runs in a process group of its own, which the bench ends
+// once the window is there. Interleaved round by round.
 
 #include "figures.h"
 
@@ -162,6 +163,7 @@ int main(int argc, char **argv)
     printRow("headless ./handset kestrel, command to window (built)", "ms", ms,
              {"bare Xvfb to first answer", xvfb}, {}, {Aim::Peer, 4.0});
     printRow("no-op build check of ./handset (ninja, nothing to do)", "ms", build, {}, {}, {});
-    printRow("package check of ./handset (dpkg-query of its packages)", "ms", packages, {}, {}, {});
+    printRow("package check of ./handset once dpkg's database changed (dpkg-query)", "ms", packages,
+             {}, {}, {});
     return 0;
 }

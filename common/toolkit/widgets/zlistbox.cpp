@@ -59,7 +59,7 @@ void ZListBox::insertItem(ZListBoxItem *row, int at, bool autoHighlight)
         ++current;
     else if (current < 0 && autoHighlight && row->isSelectable())
         current = at;
-    update();
+    repaintSoon();
 }
 
 void ZListBox::removeItem(int at)
@@ -189,6 +189,16 @@ void ZListBox::forget(ZListBoxItem *row)
 void ZListBox::itemChanged(ZListBoxItem *row)
 {
     noteIcons(row);
+    repaintSoon();
+}
+
+// Rows come and change by the thousand while a list fills: one repaint asked for covers them
+// all, and asking again costs Qt as much as the first time.
+void ZListBox::repaintSoon()
+{
+    if (repaintPending)
+        return;
+    repaintPending = true;
     update();
 }
 
@@ -394,6 +404,7 @@ void ZListBox::paintRow(QPainter &p, const ZListBoxItem *row, const QRect &r, bo
 
 void ZListBox::paintEvent(QPaintEvent *)
 {
+    repaintPending = false;
     QPainter p(this);
     p.fillRect(rect(), Qt::white);
     const int h = rowHeight();

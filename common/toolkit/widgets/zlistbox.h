@@ -85,6 +85,7 @@ private:
     void ensureVisible(bool centre = false);
     void activate(int index);
     void noteIcons(const ZListItem *item);
+    void repaintSoon();
     QVector<int> cellWidths(const ZListLayout *layout, int rowWidth) const;
     QFont fontFor(int textCell, bool lit) const;
     int rowWidth() const;
@@ -97,6 +98,7 @@ private:
     int current = -1;
     int top = 0;
     int tallestIcon = 0;
+    bool repaintPending = false;
     Qt::TextElideMode elideMode = Qt::ElideRight;
     QFont fonts[3][2];
     bool fontSet[3][2] = {};
