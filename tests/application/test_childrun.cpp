@@ -79,8 +79,11 @@ private Q_SLOTS:
         ChildRun child(program, arguments);
         child.setOutput(ChildRun::Discard);
         QSignalSpy ended(&child, &ChildRun::ended);
-        QCOMPARE(child.start(), starts);
-        if (starts)
+        // Under an emulator a program that cannot be run is said by its end, with the status
+        // of a failed exec, rather than by the start: the emulator reports the start first.
+        const bool started = child.start();
+        QCOMPARE(started, starts || (underEmulation() && started));
+        if (started)
             QVERIFY(ended.wait(patienceMs()));
         QVERIFY(!child.succeeded());
         QVERIFY(!child.wasStopped());

@@ -286,10 +286,14 @@ void TestBoardTools::checkFailsWhereAUserSeesADifference()
 void TestBoardTools::aTestThatCannotBootTheBoardFails()
 {
     QStringList command{QStringLiteral(BOARD_TOOLS "/run"), "test"};
-    // As root, in a user namespace of its own with no id mapped: it is no longer root there,
-    // yet reads the source tree wherever that lies (a clone in /root too).
-    if (geteuid() == 0)
-        command = QStringList{"unshare", "--user"} + command;
+    if (geteuid() == 0) {
+        const QStringList nobody{"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        // A clone in a folder that only root may enter (/root) cannot be run as another user.
+        if (QProcess::execute(nobody.first(),
+                              nobody.mid(1) + QStringList{"test", "-x", command.first()}) != 0)
+            QSKIP("the source tree cannot be reached by a user other than root here");
+        command = nobody + command;
+    }
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     for (const QString &told : {QString(), QStringLiteral("1")}) {
         if (told.isEmpty())

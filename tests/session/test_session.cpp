@@ -672,6 +672,7 @@ void TestSession::programsCarryTheirHandsetPaths_data()
 
 void TestSession::programsCarryTheirHandsetPaths()
 {
+    SKIP_WHERE_COMMAND_LINES_ARE_THE_EMULATORS();
     QFETCH(QString, name);
     QFETCH(QByteArray, commandLine);
     useTheBuiltHandset();
