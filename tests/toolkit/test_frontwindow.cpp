@@ -107,6 +107,9 @@ private Q_SLOTS:
         idleScreen.start(qEnvironmentVariable("HANDSET_APPS_DIR") + "/phone/phone", {});
         QVERIFY(idleScreen.waitForStarted());
         QTRY_VERIFY(topWindow(managed) != ours && topWindow(managed) != 0);
+        // Only once it has the keys too: a slow idle screen that took them only after the raise
+        // below would take them from the window brought over it.
+        QTRY_VERIFY(!window->isActiveWindow());
         window->hide();
         QTRY_VERIFY(!window->isActiveWindow() && !window->windowHandle()->isExposed());
 
