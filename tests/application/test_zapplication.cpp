@@ -43,7 +43,7 @@ protected:
 QImage titleBar(ZKbMainWidget &window)
 {
     window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
+    if (!QTest::qWaitForWindowExposed(&window, patienceMs()))
         return QImage();
     return window.grab(QRect(0, 0, ZLook::ScreenWidth, ZLook::TitleHeight))
         .toImage()
@@ -320,7 +320,7 @@ private Q_SLOTS:
         widget.installEventFilter(&widgetFilter);
         if (throughWindow) {
             widget.show();
-            QVERIFY(QTest::qWaitForWindowExposed(&widget));
+            QVERIFY(QTest::qWaitForWindowExposed(&widget, patienceMs()));
             widget.setFocus();
         }
         app->installEventFilter(&appFilter); // a program's filter, installed last, runs first
@@ -370,7 +370,7 @@ private Q_SLOTS:
         QFETCH(bool, throughWindow);
         QWidget widget;
         widget.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&widget));
+        QVERIFY(QTest::qWaitForWindowExposed(&widget, patienceMs()));
         KeyRecorder filter;
         widget.installEventFilter(&filter);
         QCopChannel hardKeys("/hardkey/bc");

@@ -154,9 +154,9 @@ std::unique_ptr<CorvidGUI> openWindow(const QStringList &keysAtStart = {"Return"
     // The welcome comes once the window shows, before these keys are played.
     KeyDriver::Player player(KeyDriver::qtKeys(keysAtStart));
     // The question about lost suites comes once the window shows.
-    if (!QTest::qWaitFor([&] { return player.finished() || timedOut; }) || timedOut)
+    if (!QTest::qWaitFor([&] { return player.finished() || timedOut; }, patienceMs()) || timedOut)
         return nullptr;
-    if (!QTest::qWaitFor([&] { return screenSettled(); }))
+    if (!QTest::qWaitFor([&] { return screenSettled(); }, patienceMs()))
         return nullptr;
     return window;
 }

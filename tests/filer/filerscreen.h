@@ -233,7 +233,7 @@ inline GUI *openWindow()
     auto *window = new GUI;
     window->show();
     window->activateWindow();
-    if (!QTest::qWaitForWindowActive(window))
+    if (!QTest::qWaitForWindowActive(window, patienceMs()))
         qWarning("the file manager window did not become active");
     return window;
 }

@@ -48,7 +48,7 @@ bool withSearch(const QList<int> &keys, const std::function<void()> &inside)
             press({Keys::SoftRight});
     });
     poll.start(10);
-    return press(keys) && QTest::qWaitFor([&] { return opened && !openSearch(); });
+    return press(keys) && QTest::qWaitFor([&] { return opened && !openSearch(); }, patienceMs());
 }
 
 } // namespace
@@ -98,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(withSearch(Keys::menu(FindItem) + Keys::typed(pattern) + QList<int>{Keys::SoftLeft},
                            [&] { seen = results(); }));
         QCOMPARE(seen, found);
-        QVERIFY(window->isActiveWindow() || QTest::qWaitForWindowActive(window));
+        QVERIFY(window->isActiveWindow() || QTest::qWaitForWindowActive(window, patienceMs()));
     }
 
     void fromTheRootPathsStartWithTwoSlashes()

@@ -281,7 +281,7 @@ private Q_SLOTS:
             viewer.setGeometry(window->geometry());
             viewer.show();
             viewer.activateWindow();
-            QVERIFY(QTest::qWaitForWindowActive(&viewer));
+            QVERIFY(QTest::qWaitForWindowActive(&viewer, patienceMs()));
         }
         QTRY_VERIFY(!QApplication::activeWindow());
         QImage shown;

@@ -256,7 +256,7 @@ private Q_SLOTS:
         ZSettings settings(language, programPath);
         const Catalogue catalogue;
         Kestrel window(settings, language, catalogue);
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, patienceMs()));
         ZListBox *procList = nullptr;
         for (ZListBox *list : window.findChildren<ZListBox *>()) {
             if (list->layout() == QLatin1String("%16I%294M%20M"))

@@ -56,7 +56,8 @@ private:
 
 bool residentRuns()
 {
-    return QTest::qWaitFor([] { return QCopChannel::isRegistered(Channel::taskManager); });
+    return QTest::qWaitFor([] { return QCopChannel::isRegistered(Channel::taskManager); },
+                           patienceMs());
 }
 
 QByteArray blockOf(const QString &a, const QString &b)
@@ -140,10 +141,12 @@ private Q_SLOTS:
         // Quit deletes the window; the next request builds a fresh one.
         // A request that arrives before the loop has ended shows the old window once more.
         QVERIFY(resident.sendToIt(Message::quickQuit));
-        QVERIFY(QTest::qWaitFor([&resident] {
-            Channel::sendNewShow();
-            return QTest::qWaitFor([&resident] { return resident.windowsBuilt() == 2; }, 200);
-        }));
+        QVERIFY(QTest::qWaitFor(
+            [&resident] {
+                Channel::sendNewShow();
+                return QTest::qWaitFor([&resident] { return resident.windowsBuilt() == 2; }, 200);
+            },
+            patienceMs()));
         QTRY_COMPARE(resident.out().count("CreateWindow: interface\n"), 2);
         QCOMPARE(resident.process.state(), QProcess::Running);
     }

@@ -69,7 +69,7 @@ private Q_SLOTS:
         panel.updateCpu();
         panel.resize(InfoPanel::panelWidth, 200);
         panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(QTest::qWaitForWindowExposed(&panel, patienceMs()));
 
         const QList<ZLabel *> labels = {panel.clockLabel, panel.cpuLabel, panel.ramLabel,
                                         panel.swapLabel};

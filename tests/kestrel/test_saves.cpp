@@ -216,7 +216,7 @@ private Q_SLOTS:
 
         settings = std::make_unique<ZSettings>(language, programPath);
         window = std::make_unique<Kestrel>(*settings, language, catalogue);
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), patienceMs()));
         const QString title = window->windowTitle();
         WindowEvents shown;
         QVERIFY(pressAll(keysOf(Action(action))));

@@ -52,7 +52,8 @@ public:
         if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
             qFatal("the application child did not start");
         if (!QTest::qWaitFor(
-                [this] { return QCopChannel::isRegistered(Channel::application(pid())); }))
+                [this] { return QCopChannel::isRegistered(Channel::application(pid())); },
+                patienceMs()))
             qFatal("the application child's channel never showed");
     }
     ~AppChild()
@@ -207,7 +208,7 @@ class TestWindow : public QObject
             writeConfig({});
         settings = std::make_unique<ZSettings>(language, programPath);
         window = std::make_unique<Kestrel>(*settings, language, catalogue);
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), patienceMs()));
     }
     ZListBox *list(const char *layout) const
     {
@@ -497,7 +498,8 @@ private Q_SLOTS:
     }
 
     // The wait looks at once, then at each step; one that never ends gives up after fifty,
-    // here a millisecond apart.
+    // here a millisecond apart. One that quits gets the whole patience: an emulated child may
+    // take seconds to hear the request.
     void quitWaitsForTheApplication_data()
     {
         QTest::addColumn<bool>("quits");
@@ -509,7 +511,7 @@ private Q_SLOTS:
         QFETCH(bool, quits);
         AppChild child(quits);
         openWindow();
-        window->quitPace = {quits ? 20 : 1, 50};
+        window->quitPace = {quits ? patienceMs() / 50 : 1, 50};
         procList()->setCurrentItem(rowOf(child.pid()));
         ShownWindows shown;
         QVERIFY(pressAll(QStringList{"SoftLeft", "Down", "Return"}));

@@ -44,7 +44,7 @@ struct FormScreen {
     {
         window.show();
         window.activateWindow();
-        return QTest::qWaitForWindowActive(&window);
+        return QTest::qWaitForWindowActive(&window, patienceMs());
     }
 };
 

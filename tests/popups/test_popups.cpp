@@ -310,7 +310,7 @@ private Q_SLOTS:
         OpeningWindow window;
         window.opens = opens;
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, patienceMs()));
         QVERIFY2(KeyDriver::pressAll(keys), "a key went to no window");
         QCOMPARE(window.log, log);
     }

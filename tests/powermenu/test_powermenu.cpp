@@ -220,7 +220,7 @@ private Q_SLOTS:
         MenuFolder folder;
         MyZKbMain window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, patienceMs()));
         press(window, keys);
         QCOMPARE(window.selection, selection);
         QCOMPARE(window.onCancelRow, onCancelRow);
@@ -264,7 +264,7 @@ private Q_SLOTS:
         QCOMPARE(QImage(QStringLiteral("vellum.png")).format(), vellumFormat);
         MyZKbMain window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, patienceMs()));
         press(window, keys);
         const QImage screen = onScreen(window);
         const QRect onWindow = field.translated(start);
@@ -341,7 +341,7 @@ private Q_SLOTS:
         MenuFolder folder(lines + fixtureConf);
         MyZKbMain window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, patienceMs()));
         press(window, keys);
         const QImage screen = onScreen(window);
         const QRect changed = changedOn(screen, picture);
@@ -379,7 +379,7 @@ private Q_SLOTS:
         QDir::setCurrent(previous);
         QVERIFY(!picture.isNull());
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, patienceMs()));
         press(window, keys);
         const QImage screen = onScreen(window);
         const QRgb line = QRgb(window.conf.line_color) & 0xffffff;
@@ -459,7 +459,7 @@ private Q_SLOTS:
         MenuFolder folder(std::nullopt);
         MyZKbMain window;
         window.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(QTest::qWaitForWindowExposed(&window, patienceMs()));
         QCOMPARE(rgb(onScreen(window), 0, 0), vellumColor);
         QCOMPARE(highlightOn(onScreen(window)), QRect());
         const Run run = runUntilEnd(window, {Qt::Key_Return});

@@ -125,7 +125,7 @@ struct OpenViewer {
     explicit OpenViewer(const QString &path) : window(path)
     {
         window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
+        if (!QTest::qWaitForWindowExposed(&window, patienceMs()))
             qFatal("the viewer's window did not show");
     }
     ViewerWindow window;

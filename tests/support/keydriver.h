@@ -269,7 +269,7 @@ template <class Window> ExecRun execWhile(Window *window, const std::function<vo
 {
     ExecRun run;
     QTimer::singleShot(0, window, [actions] {
-        if (QTest::qWaitFor(screenSettled))
+        if (QTest::qWaitFor(screenSettled, patienceMs()))
             actions();
     });
     QTimer safetyNet;

@@ -98,7 +98,7 @@ private Q_SLOTS:
         std::unique_ptr<ZKbMainWidget> window(listWindow());
         ZApplication::instance()->setMainWidget(window.get());
         window->show();
-        QVERIFY(QTest::qWaitForWindowActive(window.get()));
+        QVERIFY(QTest::qWaitForWindowActive(window.get(), patienceMs()));
         const quint64 ours = window->winId();
         QTRY_COMPARE(topWindow(managed), ours);
 

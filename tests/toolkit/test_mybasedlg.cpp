@@ -169,7 +169,7 @@ private Q_SLOTS:
         MainWindow window;
         window.nested = nested;
         window.show();
-        QVERIFY(QTest::qWaitForWindowActive(&window));
+        QVERIFY(QTest::qWaitForWindowActive(&window, patienceMs()));
         QVERIFY2(KeyDriver::pressAll(keys), "a key went to no window");
         QCOMPARE(window.log, log);
     }

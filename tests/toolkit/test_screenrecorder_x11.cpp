@@ -64,7 +64,7 @@ private Q_SLOTS:
 
         QuestionScene scene;
         scene.show();
-        QVERIFY(QTest::qWaitForWindowExposed(scene.question));
+        QVERIFY(QTest::qWaitForWindowExposed(scene.question, patienceMs()));
         QTRY_COMPARE(differingPixels(handsetScreenOnX(), shot), 0);
     }
 };

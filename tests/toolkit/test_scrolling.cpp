@@ -179,7 +179,7 @@ private Q_SLOTS:
     {
         QFETCH(Case, scrolling);
         Screen screen(scrolling.content);
-        QVERIFY(QTest::qWaitForWindowExposed(screen.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window.get(), patienceMs()));
         QWidget *scrolled = scrolling.open(screen);
         QVERIFY(scrolled && scrolled->isVisible());
 
@@ -203,7 +203,7 @@ private Q_SLOTS:
     void noThumbWhenAllIsInView()
     {
         Screen screen([](ZKbMainWidget *w) { return listOf(8, w); });
-        QVERIFY(QTest::qWaitForWindowExposed(screen.window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(screen.window.get(), patienceMs()));
         QCOMPARE(thumbIn(screen.shown->grab().toImage()).top, -1);
     }
 };

@@ -112,7 +112,7 @@ private Q_SLOTS:
         below.reset(mainWindow());
         ZApplication::instance()->setMainWidget(below.get());
         below->show();
-        QVERIFY(QTest::qWaitForWindowExposed(below.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(below.get(), patienceMs()));
     }
 
     void cleanupTestCase() { below.reset(); }
@@ -137,7 +137,7 @@ private Q_SLOTS:
         QFETCH(Builder, build);
         std::unique_ptr<QWidget> window(build(below.get()));
         window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get(), patienceMs()));
         QTRY_VERIFY(!frameOf(window.get()).isEmpty());
         QCOMPARE(frameOf(window.get()), QStringLiteral("0, 0, 0, 0"));
         QTRY_COMPARE(placeOnScreen(window.get()), handsetScreen());
