@@ -5,12 +5,16 @@
 #include "core/zlanguage.h"
 #include "core/zsettings.h"
 #include "fixturetree.h"
+#include "handsettest.h"
+#include "platform/channels.h"
 #include "stdoutcapture.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -50,6 +54,37 @@ inline void plantKernelFile(const FixtureTree &tree, const QString &handsetFile,
             qFatal("cannot grow %s", host.constData());
     }
 }
+
+// A child of the test (appchild.cpp) holding the application channel of its own process id,
+// as a running application does, until the test ends it. program: the child's file, under
+// another name when it is a link to it; arguments make its command line what a test needs
+// ("--quit-on-request": it ends on the quit request).
+class AppChild
+{
+public:
+    explicit AppChild(const QStringList &arguments = {},
+                      const QString &program = QStringLiteral(HANDSET_BINARY_DIR
+                                                              "/tests/kestrel_appchild"))
+    {
+        process.start(program, arguments);
+        if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
+            qFatal("the application child did not start");
+        if (!QTest::qWaitFor(
+                [this] { return QCopChannel::isRegistered(Channel::application(pid())); },
+                patienceMs()))
+            qFatal("the application child's channel never showed");
+    }
+    ~AppChild()
+    {
+        process.kill();
+        process.waitForFinished();
+    }
+    AppChild(const AppChild &) = delete;
+    AppChild &operator=(const AppChild &) = delete;
+    int pid() const { return int(process.processId()); }
+
+    QProcess process;
+};
 
 // The task manager's folder for one test: a copy of the program's files as built (language
 // files, pictures; English loaded), and the settings and texts read as at start.

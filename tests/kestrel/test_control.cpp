@@ -1,5 +1,6 @@
 #include "fixturetree.h"
 #include "handsettest.h"
+#include "kestreltest.h"
 #include "model/processcontrol.h"
 #include "platform/channels.h"
 
@@ -17,32 +18,16 @@ namespace
 // No process of the machine runs as this user.
 const char unusedUid[] = "59999";
 
-// A child of the test with a few threads (its bus connection runs in one of its own).
-class Child
+// The threads of a process (an application child has a few: its bus connection runs in one of
+// its own).
+QList<int> threadsOf(int pid)
 {
-public:
-    Child()
-    {
-        process.start(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"));
-        if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
-            qFatal("the child did not start");
-    }
-    ~Child()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-    int pid() const { return int(process.processId()); }
-    QList<int> threads() const
-    {
-        QList<int> ids;
-        for (const QString &name :
-             QDir(QString("/proc/%1/task").arg(pid())).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-            ids << name.toInt();
-        return ids;
-    }
-    QProcess process;
-};
+    QList<int> ids;
+    for (const QString &name :
+         QDir(QString("/proc/%1/task").arg(pid)).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        ids << name.toInt();
+    return ids;
+}
 
 int niceOf(int id)
 {
@@ -72,11 +57,11 @@ class TestControl : public QObject
 private Q_SLOTS:
     void priorityReachesEveryThread()
     {
-        Child child;
-        QTRY_VERIFY(child.threads().size() > 1);
+        AppChild child;
+        QTRY_VERIFY(threadsOf(child.pid()).size() > 1);
         QCOMPARE(processPriority(child.pid()), std::optional<int>(0));
         QCOMPARE(setProcessPriority(child.pid(), 7), ControlResult::Success);
-        for (int thread : child.threads())
+        for (int thread : threadsOf(child.pid()))
             QCOMPARE(niceOf(thread), 7);
         QCOMPARE(processPriority(child.pid()), std::optional<int>(7));
     }
@@ -102,10 +87,10 @@ private Q_SLOTS:
     {
         // A thread id of the child named as if it were a process: its task folder lists the
         // thread alone, and its Tgid is the child, so nothing changes.
-        Child child;
-        QTRY_VERIFY(child.threads().size() > 1);
+        AppChild child;
+        QTRY_VERIFY(threadsOf(child.pid()).size() > 1);
         int thread = 0;
-        for (int id : child.threads()) {
+        for (int id : threadsOf(child.pid())) {
             if (id != child.pid())
                 thread = id;
         }
@@ -126,7 +111,7 @@ private Q_SLOTS:
         // The watch looks at the handset's "/proc": here the kernel's own.
         FixtureTree tree;
         QVERIFY(QFile::link("/proc", tree.file("/proc")));
-        Child child;
+        AppChild child;
         ExitWatch watch(child.pid(), {1, looks});
         QSignalSpy ended(&watch, &ExitWatch::ended);
         QSignalSpy gaveUp(&watch, &ExitWatch::gaveUp);
@@ -146,7 +131,7 @@ private Q_SLOTS:
     {
         if (::geteuid() != 0)
             QSKIP("needs root: the refusal is shown by a helper that drops to another user");
-        Child child;
+        AppChild child;
         const HelperRun kill = runHelper({"kill", QString::number(child.pid())});
         QCOMPARE(kill.code, 1);
         QCOMPARE(kill.out, QString("Error when kill a pid [%1]\n").arg(child.pid()).toLatin1());
@@ -164,7 +149,7 @@ private Q_SLOTS:
 
     void killEndsTheProcess()
     {
-        Child child;
+        AppChild child;
         QCOMPARE(killProcess(child.pid()), ControlResult::Success);
         QVERIFY(child.process.waitForFinished(10000));
         QCOMPARE(child.process.exitStatus(), QProcess::CrashExit);

@@ -120,31 +120,6 @@ QByteArray args(const QList<QByteArray> &words)
     return bytes;
 }
 
-QString helper()
-{
-    return QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild");
-}
-
-// A child of the test holding its application channel, with these further arguments.
-class AppChild
-{
-public:
-    explicit AppChild(const QStringList &arguments)
-    {
-        process.start(helper(), arguments);
-        if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
-            qFatal("the application child did not start");
-    }
-    ~AppChild()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-    int pid() const { return int(process.processId()); }
-
-    QProcess process;
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Processes)
@@ -421,11 +396,9 @@ private Q_SLOTS:
         QVERIFY(QFile::link("/proc", tree.file("/proc")));
         const QString longArgument(1500, QLatin1Char('y'));
         AppChild child({"-x", longArgument});
-        AppChild second({});
-        QTRY_VERIFY(QCopChannel::isRegistered(Channel::application(child.pid())) &&
-                    QCopChannel::isRegistered(Channel::application(second.pid())));
+        AppChild second;
 
-        const QString expected = (helper() + " -x " + longArgument).left(1023);
+        const QString expected = (child.process.program() + " -x " + longArgument).left(1023);
         QCOMPARE(readCmdline(child.pid()), expected);
         QVERIFY(procHasCmdline(child.pid()));
 

@@ -35,37 +35,6 @@ namespace
 {
 const QString programPath = QStringLiteral(HANDSET_BINARY_DIR "/apps/kestrel/kestrel");
 
-// A child of the test holding its application channel; with quitOnRequest it ends on
-// "quickQuit()", otherwise it ignores it.
-class AppChild
-{
-public:
-    // program: the child's file, under another name when it is a link to the child.
-    explicit AppChild(bool quitOnRequest = false,
-                      const QString &program = QStringLiteral(HANDSET_BINARY_DIR
-                                                              "/tests/kestrel_appchild"))
-    {
-        QStringList arguments;
-        if (quitOnRequest)
-            arguments << "--quit-on-request";
-        process.start(program, arguments);
-        if (!process.waitForReadyRead(20000) || process.readLine() != "ready\n")
-            qFatal("the application child did not start");
-        if (!QTest::qWaitFor(
-                [this] { return QCopChannel::isRegistered(Channel::application(pid())); },
-                patienceMs()))
-            qFatal("the application child's channel never showed");
-    }
-    ~AppChild()
-    {
-        process.kill();
-        process.waitForFinished();
-    }
-    int pid() const { return int(process.processId()); }
-
-    QProcess process;
-};
-
 // A program without a window that runs as another user than the test: /bin/sleep started as
 // "<folder>/download/mystuff/sleeper", having dropped to a user no process of the machine
 // runs as.
@@ -349,7 +318,7 @@ private Q_SLOTS:
         QTemporaryDir folder;
         const QString player = folder.filePath("flowplayer");
         QVERIFY(QFile::link(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"), player));
-        AppChild later(false, player);
+        AppChild later({}, player);
         if (later.pid() < first.pid())
             QSKIP("process ids wrapped between the two children");
         openWindow();
@@ -367,7 +336,7 @@ private Q_SLOTS:
         const QString name = QString::fromUtf8("report\u202EFDP.exe");
         QVERIFY(QFile::link(QStringLiteral(HANDSET_BINARY_DIR "/tests/kestrel_appchild"),
                             folder.filePath(name)));
-        AppChild child(false, folder.filePath(name));
+        AppChild child({}, folder.filePath(name));
         openWindow();
         QVERIFY(rowOf(child.pid()) >= 0);
         QCOMPARE(procList()->item(rowOf(child.pid()))->getSubItemText(1),
@@ -509,7 +478,7 @@ private Q_SLOTS:
     void quitWaitsForTheApplication()
     {
         QFETCH(bool, quits);
-        AppChild child(quits);
+        AppChild child(quits ? QStringList{"--quit-on-request"} : QStringList{});
         openWindow();
         window->quitPace = {quits ? patienceMs() / 50 : 1, 50};
         procList()->setCurrentItem(rowOf(child.pid()));
