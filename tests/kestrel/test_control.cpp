@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -59,11 +60,15 @@ private Q_SLOTS:
     {
         AppChild child;
         QTRY_VERIFY(threadsOf(child.pid()).size() > 1);
-        QCOMPARE(processPriority(child.pid()), std::optional<int>(0));
-        QCOMPARE(setProcessPriority(child.pid(), 7), ControlResult::Success);
+        const int inherited = niceOf(0);
+        QCOMPARE(processPriority(child.pid()), std::optional<int>(inherited));
+        const int raised = std::min(inherited + 7, 19);
+        if (raised == inherited)
+            QSKIP("the child inherits the lowest priority: it cannot be lowered further");
+        QCOMPARE(setProcessPriority(child.pid(), raised), ControlResult::Success);
         for (int thread : threadsOf(child.pid()))
-            QCOMPARE(niceOf(thread), 7);
-        QCOMPARE(processPriority(child.pid()), std::optional<int>(7));
+            QCOMPARE(niceOf(thread), raised);
+        QCOMPARE(processPriority(child.pid()), std::optional<int>(raised));
     }
 
     void noProcessIdButAPlainOne_data()
@@ -94,8 +99,11 @@ private Q_SLOTS:
             if (id != child.pid())
                 thread = id;
         }
-        QVERIFY(setProcessPriority(thread, 9) != ControlResult::Success || niceOf(thread) != 9);
-        QCOMPARE(niceOf(child.pid()), 0);
+        const int inherited = niceOf(0);
+        const int raised = std::min(inherited + 9, 19);
+        QVERIFY(setProcessPriority(thread, raised) != ControlResult::Success ||
+                niceOf(thread) == inherited);
+        QCOMPARE(niceOf(child.pid()), inherited);
     }
 
     // The watch of a process asked to quit runs in the event loop and gives up after its looks.
@@ -137,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(kill.out, QString("Error when kill a pid [%1]\n").arg(child.pid()).toLatin1());
         QCOMPARE(child.process.state(), QProcess::Running);
         QCOMPARE(runHelper({"priority", QString::number(child.pid()), "5"}).code, 1);
-        QCOMPARE(niceOf(child.pid()), 0);
+        QCOMPARE(niceOf(child.pid()), niceOf(0));
         // Ids that would reach a group or every process are refused before any signal; run
         // unprivileged, so that a broken guard could reach no process but the helper's own.
         for (const char *pid : {"0", "-1"}) {

@@ -880,7 +880,8 @@ private Q_SLOTS:
         QFETCH(int, raisedBy);
         AppChild child;
         const int before = niceOf(child.pid());
-        QVERIFY(before >= -10 && before <= 8);
+        if (before < -10 || before > 8)
+            QSKIP("the child inherits a nice value the picker cannot raise by two");
         openWindow();
         procList()->setCurrentItem(rowOf(child.pid()));
         ShownWindows shown;
