@@ -34,9 +34,18 @@ std::optional<FolderContents> readFolder(int folderFd);
 // Folders first, then by name, case-sensitive by character code (the bytes of UTF-8 sort as
 // their code points).
 void sortFoldersFirst(QVector<FolderEntry> &entries);
-// An entry with its name case-folded, for comparing without regard to case.
+
+// Text case-folded, as bytes that compare as the folded text's UTF-16 units do: each unit is
+// written as UTF-8 writes a character of that value, surrogates one by one. Sorting these bytes
+// orders the texts as comparing the folded texts does, and one holds another's bytes exactly
+// when its folded text holds the other's.
+QByteArray foldedKey(const QString &text);
+// The same for a name as the folder holds it (as UTF-8). Most names are ASCII: they fold
+// letter by letter, and one without capitals is its own key.
+QByteArray foldedKey(const QByteArray &name);
+// An entry with its name's folded key, for comparing without regard to case.
 struct FoldedEntry {
-    QString folded;
+    QByteArray folded;
     FolderEntry entry;
 };
 // By name ignoring letter case, folders and files mixed; names alike but for case by bytes.

@@ -25,6 +25,8 @@ const QString ArrowIcon = QStringLiteral("mp_rt_arrw_unp_nav.k");
 const QString FolderLayout = QStringLiteral("%I%M235%I");
 const QString CheckLayout = QStringLiteral("%C%I%M235%I");
 
+constexpr qsizetype NameFetchAhead = 8;
+
 QRect mapped(QWidget *parent, const QRect &global)
 {
     return QRect(parent->mapFromGlobal(global.topLeft()), global.size());
@@ -91,23 +93,29 @@ void GUI::fillList(const QVector<FolderEntry> &entries, LISTMODE mode, int &fold
     const QPixmap folderIcon = iconReader.getIcon(FolderIcon, true);
     const QPixmap fileIcon = iconReader.getIcon(FileIcon, true);
     const QPixmap arrowIcon = iconReader.getIcon(ArrowIcon, true);
-    for (const FolderEntry &entry : entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const FolderEntry &entry = entries.at(i);
+        // The names lie in memory as the folder read gave them, the rows come sorted: asking
+        // for the name a few rows on has it at hand when its row comes.
+        if (i + NameFetchAhead < entries.size())
+            __builtin_prefetch(entries.at(i + NameFetchAhead).name.constData());
         EntryRow *row;
+        // The last cell first: a row's cells are then made at once, not one by one.
         if (mode == CHECK_MORE) {
             row = new EntryRow(listBox, CheckLayout, entry.name);
+            row->setPixmap(3, arrowIcon);
             row->setPixmap(1, entry.isFolder ? folderIcon : fileIcon);
             row->appendSubItem(2, shownText(entry.name));
-            row->setPixmap(3, arrowIcon);
         } else if (entry.isFolder) {
             row = new EntryRow(listBox, FolderLayout, entry.name);
+            row->setPixmap(2, arrowIcon);
             row->setPixmap(0, folderIcon);
             row->appendSubItem(1, shownText(entry.name));
-            row->setPixmap(2, arrowIcon);
             ++folders;
         } else if (mode == BROWSE) {
             row = new EntryRow(listBox, QString(), entry.name);
-            row->setPixmap(0, fileIcon);
             row->appendSubItem(1, shownText(entry.name));
+            row->setPixmap(0, fileIcon);
             ++files;
         } else {
             continue;

@@ -36,7 +36,7 @@ void GUI::find()
 }
 
 searchUI::searchUI(const QByteArray &startDir, const QString &pattern)
-    : startDir(startDir), pattern(pattern)
+    : startDir(startDir), pattern(pattern), foldedPattern(foldedKey(pattern))
 {
     trace("gouzao" + startDir + '\n');
     setAppTitle(QStringLiteral("Fing  "));
@@ -70,7 +70,6 @@ void searchUI::find(const QByteArray &folder)
     if (!contents || walked.contains({contents->device, contents->inode}))
         return;
     walked.insert({contents->device, contents->inode});
-    const QString foldedPattern = pattern.toCaseFolded();
     for (const auto &[folded, entry] : sortedIgnoringCase(std::move(contents->entries))) {
         // Most entries are files that do not match: their path is never made.
         const bool matches = folded.contains(foldedPattern);

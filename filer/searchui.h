@@ -47,6 +47,7 @@ private:
     QByteArray startDir;
     ZListBoxItem *lastItem = nullptr;
     QString pattern;
+    QByteArray foldedPattern; // foldedKey of the pattern
 
     QSet<QPair<dev_t, ino_t>> walked;
 };

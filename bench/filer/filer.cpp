@@ -8,6 +8,7 @@
 
 #include "application/zapplication.h"
 #include "figures.h"
+#include "filer/folderreader.h"
 #include "filer/gui.h"
 #include "scratch/scratchroot.h"
 #include "searchui.h"
@@ -49,10 +50,12 @@ struct Entry {
     bool isFolder;
 };
 
-// The folder's entries by their types as the folder read gives them, "." and ".." left out.
-std::vector<Entry> readEntries(const std::string &folder)
+// The folder's entries by their types as the folder read gives them, "." and ".." left out,
+// into a vector of Entry or of the program's FolderEntry.
+template <typename Entries> Entries readEntries(const std::string &folder)
 {
-    std::vector<Entry> entries;
+    using Name = decltype(Entries::value_type::name);
+    Entries entries;
     DIR *dir = ::opendir(folder.c_str());
     if (!dir)
         return entries;
@@ -60,7 +63,7 @@ std::vector<Entry> readEntries(const std::string &folder)
         const char *name = entry->d_name;
         if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0)))
             continue;
-        entries.push_back({name, entry->d_type == DT_DIR});
+        entries.push_back({Name(name), entry->d_type == DT_DIR});
     }
     ::closedir(dir);
     return entries;
@@ -69,32 +72,21 @@ std::vector<Entry> readEntries(const std::string &folder)
 // The listing floor: the folder read with its entry types, folders first, then by bytes.
 size_t listSorted(const std::string &folder)
 {
-    std::vector<Entry> entries = readEntries(folder);
+    std::vector<Entry> entries = readEntries<std::vector<Entry>>(folder);
     std::sort(entries.begin(), entries.end(), [](const Entry &a, const Entry &b) {
         return a.isFolder != b.isFolder ? a.isFolder : a.name < b.name;
     });
     return entries.size();
 }
 
-// The search floor: each folder read by its entry types, its names case-folded and sorted
-// ignoring case, each held against the folded part, folders walked depth first.
-int walkSorted(const std::string &folder, const QString &foldedPart)
+// The search floor: each folder read by its entry types and sorted by the program's own fold
+// and sort, each name held against the folded part, folders walked depth first.
+int walkSorted(const std::string &folder, const QByteArray &foldedPart)
 {
-    struct Folded {
-        QString folded;
-        Entry entry;
-    };
-    std::vector<Folded> sorted;
-    for (Entry &entry : readEntries(folder))
-        sorted.push_back({QString::fromUtf8(entry.name).toCaseFolded(), std::move(entry)});
-    std::sort(sorted.begin(), sorted.end(), [](const Folded &a, const Folded &b) {
-        const int order = a.folded.compare(b.folded);
-        return order != 0 ? order < 0 : a.entry.name < b.entry.name;
-    });
     int matches = 0;
-    for (const Folded &each : sorted) {
+    for (const FoldedEntry &each : sortedIgnoringCase(readEntries<QVector<FolderEntry>>(folder))) {
         if (each.entry.isFolder)
-            matches += walkSorted(folder + '/' + each.entry.name, foldedPart);
+            matches += walkSorted(folder + '/' + each.entry.name.toStdString(), foldedPart);
         matches += each.folded.contains(foldedPart);
     }
     return matches;
@@ -159,7 +151,7 @@ std::string makeTree(const QString &root, int entries)
 
 void measureSearches(const QString &root)
 {
-    const QString foldedPart = QString::fromLatin1(searchedPart).toCaseFolded();
+    const QByteArray foldedPart = foldedKey(QString::fromLatin1(searchedPart));
     std::string note = "file manager search per entry, us:";
     for (const int entries : {10000, 100000, 1000000}) {
         const std::string tree = makeTree(root, entries);

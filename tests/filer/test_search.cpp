@@ -5,9 +5,12 @@
 #include "application/zapplication.h"
 #include "searchui.h"
 
+#include <QFile>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <functional>
+#include <unistd.h>
 
 namespace
 {
@@ -99,6 +102,68 @@ private Q_SLOTS:
                            [&] { seen = results(); }));
         QCOMPARE(seen, found);
         QVERIFY(window->isActiveWindow() || QTest::qWaitForWindowActive(window, patienceMs()));
+    }
+
+    // Beyond ASCII names sort by their folded text unit by unit (a character past U+FFFF
+    // before U+FF41), alike names by their bytes; names that start alike for longer than the
+    // sort's quick look still sort whole; a name that is not UTF-8 sorts as its replacement.
+    void sortsByFoldedTextBeyondAscii()
+    {
+        const QStringList sorted{"a long shared head 1",
+                                 "a long shared head 10",
+                                 "A LONG SHARED HEAD 2",
+                                 "Abc",
+                                 "abc",
+                                 "abd",
+                                 "z",
+                                 "\u00c4",
+                                 "\u00e4",
+                                 "\u00e9",
+                                 "\u03a9",
+                                 "\u03c9",
+                                 "\U0001f600",
+                                 "\uff21"};
+        FixtureTree::Entries entries;
+        for (auto name = sorted.crbegin(); name != sorted.crend(); ++name)
+            entries.append({"/mmc/mmca1/" + *name, "x"});
+        const FixtureTree tree(entries);
+        const QByteArray notUtf8 = QFile::encodeName(tree.file("/mmc/mmca1/")) + "\xff";
+        const int fd = ::open(notUtf8.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        window = openWindow();
+        QStringList seen;
+        QVERIFY(withSearch(Keys::menu(FindItem) + Keys::typed(" ") + QList<int>{Keys::SoftLeft},
+                           [&] { seen = results(); }));
+        QStringList expected;
+        for (const QString &name : sorted)
+            expected << "/mmc/mmca1/" + name;
+        expected << "/mmc/mmca1/" + QString(QChar::ReplacementCharacter);
+        QCOMPARE(seen, expected);
+    }
+
+    void findsBeyondAsciiIgnoringCase_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QStringList>("found");
+        QTest::newRow("small letter finds the capital")
+            << "\u00e4" << QStringList{"/mmc/mmca1/\u00c4rger", "/mmc/mmca1/\u00e4rger 2"};
+        QTest::newRow("capitals find small letters")
+            << "\u00c4RGER 2" << QStringList{"/mmc/mmca1/\u00e4rger 2"};
+        QTest::newRow("a letter is not its accented one") << "arg" << QStringList{};
+    }
+    void findsBeyondAsciiIgnoringCase()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QStringList, found);
+        const FixtureTree tree({{"/mmc/mmca1/\u00c4rger", "1"},
+                                {"/mmc/mmca1/\u00e4rger 2", "2"},
+                                {"/mmc/mmca1/\u00e0rg", "3"}});
+        window = openWindow();
+        QStringList seen;
+        QVERIFY(withSearch(Keys::menu(FindItem) + Keys::typed(pattern) + QList<int>{Keys::SoftLeft},
+                           [&] { seen = results(); }));
+        QCOMPARE(seen, found);
     }
 
     void fromTheRootPathsStartWithTwoSlashes()
