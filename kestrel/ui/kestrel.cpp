@@ -175,8 +175,8 @@ void Kestrel::newMenu(std::initializer_list<MenuItem> items)
         if (!item.slot) {
             optMenu->insertSeparator(id, id);
         } else {
-            const QPixmap icon = ownPicture(settings.appDir + QLatin1String(item.icon));
-            optMenu->insertItem(item.text, &icon, this, item.slot, true, id, id);
+            optMenu->insertItem(item.text, settings.appDir + QLatin1String(item.icon), this,
+                                item.slot, true, id, id);
         }
         ++id;
     }
