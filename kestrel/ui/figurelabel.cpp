@@ -1,6 +1,5 @@
 #include "ui/figurelabel.h"
 
-#include <QApplication>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QTextLayout>
@@ -14,7 +13,8 @@ int lineHeight(const QRawFont &face)
 
 // Text laid out on one line in face, as QPainter lays out a single line of text.
 struct OneLine {
-    OneLine(const QString &text, const QRawFont &face) : layout(text)
+    // font is the face's own, already loaded: the layout asks it for a few measures.
+    OneLine(const QString &text, const QRawFont &face, const QFont &font) : layout(text, font)
     {
         QTextOption option;
         option.setWrapMode(QTextOption::NoWrap);
@@ -35,7 +35,7 @@ struct OneLine {
 };
 } // namespace
 
-ResizedFaces::ResizedFaces() : base(QRawFont::fromFont(QApplication::font())) {}
+ResizedFaces::ResizedFaces(const QFont &font) : source(font), base(QRawFont::fromFont(font)) {}
 
 QRawFont ResizedFaces::at(int pixelSize)
 {
@@ -68,7 +68,7 @@ QRawFont FigureLabel::faceAt(int pointSize)
 
 QFont FigureLabel::fontAt(int pointSize) const
 {
-    QFont font = QApplication::font();
+    QFont font = faces.font();
     font.setPointSize(pointSize);
     return font;
 }
@@ -80,7 +80,8 @@ bool FigureLabel::fits(int pointSize)
         const QFontMetrics metrics(fontAt(pointSize));
         return metrics.height() <= roomHeight && metrics.horizontalAdvance(shown) <= width();
     }
-    return lineHeight(face) <= roomHeight && qRound(OneLine(shown, face).width()) <= width();
+    return lineHeight(face) <= roomHeight &&
+           qRound(OneLine(shown, face, faces.font()).width()) <= width();
 }
 
 void FigureLabel::setText(const QString &text, int largestPointSize)
@@ -110,7 +111,7 @@ void FigureLabel::paintEvent(QPaintEvent *)
         return;
     }
     // Placed as QPainter places a centred line, to the same pixels.
-    const OneLine text(shown, face);
+    const OneLine text(shown, face, faces.font());
     const qreal height = text.line.ascent() + text.line.descent();
     text.line.draw(&p, QPointF((width() - text.width()) / 2, (this->height() - height) / 2));
 }

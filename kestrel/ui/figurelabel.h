@@ -6,17 +6,19 @@
 
 #include <map>
 
-// The application font's face at any size, each size made once from the face already loaded:
-// a new size costs no font configuration lookup (a QFont of each size costs one, milliseconds
-// at start), and measures and draws as the font of that size does.
+// The face of a font at any size, each size made once from the face already loaded: a new
+// size costs no font configuration lookup (a QFont of each size costs one, milliseconds at
+// start), and measures and draws as the font of that size does.
 class ResizedFaces
 {
 public:
-    ResizedFaces();
-    // The face at pixelSize; invalid when the application font has no face of its own.
+    explicit ResizedFaces(const QFont &font);
+    const QFont &font() const { return source; }
+    // The face at pixelSize; invalid when the font has no face of its own.
     QRawFont at(int pixelSize);
 
 private:
+    QFont source;
     QRawFont base;
     std::map<int, QRawFont> sizes;
 };
@@ -33,7 +35,7 @@ public:
     QString text() const { return shown; }
     void setText(const QString &text, int largestPointSize);
     int pointSize() const { return points; }
-    // The application font at the size shown.
+    // The font of the faces at the size shown.
     QFont shownFont() const;
 
 protected:

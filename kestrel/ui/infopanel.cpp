@@ -4,10 +4,11 @@
 #include "core/zsettings.h"
 #include "look/ownpicture.h"
 #include "ui/figurelabel.h"
+#include "ui/taskrows.h"
 #include "widgets/zimage.h"
 
 InfoPanel::InfoPanel(const ZSettings &settings)
-    : ZScrollPanel(nullptr, nullptr, 0, 63), settings(settings)
+    : ZScrollPanel(nullptr, nullptr, 0, 63), settings(settings), faces(listFont(settings))
 {
     setFixedWidth(panelWidth);
     addPicture("/panel/cpu.png", 5, 3);
@@ -28,6 +29,11 @@ InfoPanel::InfoPanel(const ZSettings &settings)
     swapBar = addPicture("/panel/progress.png", 4, 153);
     swapBar->setFixedWidth(1);
     applyFont();
+}
+
+QSize InfoPanel::sizeHint() const
+{
+    return {panelWidth, contentHeightFor(panelWidth)};
 }
 
 ZImage *InfoPanel::addPicture(const char *path, int x, int y)

@@ -27,6 +27,9 @@ public:
     // The panel font size of the settings and, with userFont, their colour on the four texts.
     void applyFont();
 
+    // What the figures and pictures need; a scroll area's own hint measures a font for it.
+    QSize sizeHint() const override;
+
     FigureLabel *clockLabel;
     FigureLabel *cpuLabel;
     FigureLabel *ramLabel;
@@ -42,6 +45,7 @@ private:
     void showFigure(FigureLabel *label, const QString &text);
 
     const ZSettings &settings;
+    // Resized from the lists' font, which the first screen loads anyway.
     ResizedFaces faces;
     CpuLoadSampler sampler;
 };

@@ -125,8 +125,7 @@ void Kestrel::CreateWindow()
 
 void Kestrel::applyListFonts()
 {
-    QFont font = QApplication::font();
-    font.setPointSize(settings.listFontSize);
+    const QFont font = listFont(settings);
     for (ZListBox *list : {procList, appList}) {
         for (int region : {ZListBox::RegionAll, ZListBox::RegionA, ZListBox::RegionB}) {
             list->setItemFont(region, true, font);

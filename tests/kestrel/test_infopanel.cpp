@@ -166,7 +166,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QFETCH(int, points);
-        ResizedFaces faces;
+        ResizedFaces faces(QApplication::font());
         FigureLabel label(faces, 53, 60);
         label.setText(text, points);
         QPalette palette = label.palette();
