@@ -11,22 +11,28 @@ InfoPanel::InfoPanel(const ZSettings &settings)
     : ZScrollPanel(nullptr, nullptr, 0, 63), settings(settings), faces(listFont(settings))
 {
     setFixedWidth(panelWidth);
-    addPicture("/panel/cpu.png", 5, 3);
+    const auto picture = [&settings](const char *path) {
+        return ownPicture(settings.appDir + QLatin1String(path));
+    };
+    // The memory and swap bars are drawn from the same two pictures, read once.
+    const QPixmap emptyBar = picture("/panel/noprogress.png");
+    const QPixmap fullBar = picture("/panel/progress.png");
+    addPicture(picture("/panel/cpu.png"), 5, 3);
     // Each text's room reaches down to the next child below it.
     clockLabel = addText(0, 45, 60 - 45);
     cpuLabel = addText(0, 60, 79 - 60);
-    addPicture("/panel/progressv.png", 49, 3)->setFixedHeight(LoadPanel::cpuBarHeight);
-    cpuBar = addPicture("/panel/noprogressv.png", 49, 3);
+    addPicture(picture("/panel/progressv.png"), 49, 3)->setFixedHeight(LoadPanel::cpuBarHeight);
+    cpuBar = addPicture(picture("/panel/noprogressv.png"), 49, 3);
     cpuBar->setFixedHeight(1);
-    addPicture("/panel/ram.png", 3, 79);
+    addPicture(picture("/panel/ram.png"), 3, 79);
     ramLabel = addText(2, 94, 110 - 94);
-    addPicture("/panel/noprogress.png", 4, 110);
-    ramBar = addPicture("/panel/progress.png", 4, 110);
+    addPicture(emptyBar, 4, 110);
+    ramBar = addPicture(fullBar, 4, 110);
     ramBar->setFixedWidth(1);
-    addPicture("/panel/swap.png", 2, 115);
+    addPicture(picture("/panel/swap.png"), 2, 115);
     swapLabel = addText(0, 135, 153 - 135);
-    addPicture("/panel/noprogress.png", 4, 153);
-    swapBar = addPicture("/panel/progress.png", 4, 153);
+    addPicture(emptyBar, 4, 153);
+    swapBar = addPicture(fullBar, 4, 153);
     swapBar->setFixedWidth(1);
     applyFont();
 }
@@ -36,10 +42,10 @@ QSize InfoPanel::sizeHint() const
     return {panelWidth, contentHeightFor(panelWidth)};
 }
 
-ZImage *InfoPanel::addPicture(const char *path, int x, int y)
+ZImage *InfoPanel::addPicture(const QPixmap &picture, int x, int y)
 {
     auto *image = new ZImage(this);
-    image->setPixmap(ownPicture(settings.appDir + QLatin1String(path)));
+    image->setPixmap(picture);
     image->setFixedSize(image->sizeHint());
     addChild(image, x, y);
     return image;

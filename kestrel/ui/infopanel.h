@@ -39,7 +39,7 @@ public:
     ZImage *swapBar;
 
 private:
-    ZImage *addPicture(const char *path, int x, int y);
+    ZImage *addPicture(const QPixmap &picture, int x, int y);
     FigureLabel *addText(int x, int y, int roomHeight);
     // Shows text in label in the largest size, up to the settings' one, that fits its room.
     void showFigure(FigureLabel *label, const QString &text);
