@@ -1,10 +1,10 @@
 #pragma once
 
 #include "model/loadmonitor.h"
+#include "ui/figurelabel.h"
 #include "widgets/zscrollpanel.h"
 
 class ZImage;
-class ZLabel;
 class ZSettings;
 
 // The narrow panel beside the process list: CPU clock and load with a vertical bar, free
@@ -27,20 +27,25 @@ public:
     // The panel font size of the settings and, with userFont, their colour on the four texts.
     void applyFont();
 
-    ZLabel *clockLabel;
-    ZLabel *cpuLabel;
-    ZLabel *ramLabel;
-    ZLabel *swapLabel;
+    // What the figures and pictures need; a scroll area's own hint measures a font for it.
+    QSize sizeHint() const override;
+
+    FigureLabel *clockLabel;
+    FigureLabel *cpuLabel;
+    FigureLabel *ramLabel;
+    FigureLabel *swapLabel;
     ZImage *cpuBar;
     ZImage *ramBar;
     ZImage *swapBar;
 
 private:
-    ZImage *addPicture(const char *path, int x, int y);
-    ZLabel *addText(int x, int y, int roomHeight);
-    // Shows text in label in the largest font, up to the settings' size, that fits its room.
-    void showFitted(ZLabel *label, const QString &text);
+    ZImage *addPicture(const QPixmap &picture, int x, int y);
+    FigureLabel *addText(int x, int y, int roomHeight);
+    // Shows text in label in the largest size, up to the settings' one, that fits its room.
+    void showFigure(FigureLabel *label, const QString &text);
 
     const ZSettings &settings;
+    // Resized from the lists' font, which the first screen loads anyway.
+    ResizedFaces faces;
     CpuLoadSampler sampler;
 };

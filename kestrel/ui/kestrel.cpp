@@ -125,8 +125,7 @@ void Kestrel::CreateWindow()
 
 void Kestrel::applyListFonts()
 {
-    QFont font = QApplication::font();
-    font.setPointSize(settings.listFontSize);
+    const QFont font = listFont(settings);
     for (ZListBox *list : {procList, appList}) {
         for (int region : {ZListBox::RegionAll, ZListBox::RegionA, ZListBox::RegionB}) {
             list->setItemFont(region, true, font);
@@ -175,8 +174,8 @@ void Kestrel::newMenu(std::initializer_list<MenuItem> items)
         if (!item.slot) {
             optMenu->insertSeparator(id, id);
         } else {
-            const QPixmap icon = ownPicture(settings.appDir + QLatin1String(item.icon));
-            optMenu->insertItem(item.text, &icon, this, item.slot, true, id, id);
+            optMenu->insertItem(item.text, settings.appDir + QLatin1String(item.icon), this,
+                                item.slot, true, id, id);
         }
         ++id;
     }

@@ -1,12 +1,21 @@
 #include "ui/taskrows.h"
 
+#include "core/zsettings.h"
 #include "platform/visiblename.h"
 #include "ui/listicon.h"
 #include "ui/taskitem.h"
 #include "widgets/zlistbox.h"
 
+#include <QApplication>
 #include <QHash>
 #include <QPixmap>
+
+QFont listFont(const ZSettings &settings)
+{
+    QFont font = QApplication::font();
+    font.setPointSize(settings.listFontSize);
+    return font;
+}
 
 void showTasks(ZListBox &list, const Tasks &tasks, const QString &appDir)
 {

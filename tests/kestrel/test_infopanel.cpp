@@ -1,12 +1,12 @@
 #include "fixturetree.h"
 #include "handsettest.h"
 #include "kestreltest.h"
+#include "ui/figurelabel.h"
 #include "ui/infopanel.h"
-#include "widgets/textwrap.h"
-#include "widgets/zlabel.h"
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QTest>
 
 namespace
@@ -32,7 +32,7 @@ const FixtureTree::Entries missingFiles = {};
 
 QString describe(const QWidget *child)
 {
-    const auto *label = qobject_cast<const ZLabel *>(child);
+    const auto *label = qobject_cast<const FigureLabel *>(child);
     return label ? QStringLiteral("text \"%1\"").arg(label->text())
                  : QStringLiteral("picture at %1,%2").arg(child->x()).arg(child->y());
 }
@@ -71,18 +71,16 @@ private Q_SLOTS:
         panel.show();
         QVERIFY(QTest::qWaitForWindowExposed(&panel, patienceMs()));
 
-        const QList<ZLabel *> labels = {panel.clockLabel, panel.cpuLabel, panel.ramLabel,
-                                        panel.swapLabel};
+        const QList<FigureLabel *> labels = {panel.clockLabel, panel.cpuLabel, panel.ramLabel,
+                                             panel.swapLabel};
         QStringList shown;
-        for (const ZLabel *label : labels)
+        for (const FigureLabel *label : labels)
             shown << label->text();
         QCOMPARE(shown, texts);
 
-        for (const ZLabel *label : labels) {
+        for (const FigureLabel *label : labels) {
             const QString what = describe(label);
-            const QFontMetrics metrics(label->font());
-            QVERIFY2(wrappedLines(label->text(), label->font(), label->width()).size() == 1,
-                     qPrintable(what + " wraps"));
+            const QFontMetrics metrics(label->shownFont());
             QVERIFY2(label->height() <= metrics.height(),
                      qPrintable(what + " is taller than a line"));
             QVERIFY2(label->x() >= 0 && label->geometry().right() < InfoPanel::panelWidth,
@@ -120,10 +118,10 @@ private Q_SLOTS:
         InfoPanel panel(*folder.settings);
         panel.setMemInfo();
         panel.updateCpu();
-        const QList<QPair<ZLabel *, int>> rooms = {{panel.clockLabel, 15},
-                                                   {panel.cpuLabel, 19},
-                                                   {panel.ramLabel, 16},
-                                                   {panel.swapLabel, 18}};
+        const QList<QPair<FigureLabel *, int>> rooms = {{panel.clockLabel, 15},
+                                                        {panel.cpuLabel, 19},
+                                                        {panel.ramLabel, 16},
+                                                        {panel.swapLabel, 18}};
         for (const auto &[label, roomHeight] : rooms) {
             const auto fits = [&](int size) {
                 QFont font = QApplication::font();
@@ -132,7 +130,7 @@ private Q_SLOTS:
                 return metrics.horizontalAdvance(label->text()) <= label->width() &&
                        metrics.height() <= roomHeight;
             };
-            const int shown = label->font().pointSize();
+            const int shown = label->pointSize();
             QVERIFY2(shown == 1 || fits(shown), qPrintable(describe(label)));
             for (int larger = shown + 1; larger <= panelFontSize; ++larger)
                 QVERIFY2(!fits(larger), qPrintable(describe(label) + " would fit at " +
@@ -148,9 +146,48 @@ private Q_SLOTS:
         InfoPanel panel(*folder.settings);
         panel.setMemInfo();
         panel.updateCpu();
-        for (const ZLabel *label :
+        for (const FigureLabel *label :
              {panel.clockLabel, panel.cpuLabel, panel.ramLabel, panel.swapLabel})
-            QCOMPARE(label->font().pointSize(), 7);
+            QCOMPARE(label->pointSize(), 7);
+    }
+
+    // A figure shows the very pixels of its text drawn centred in the font of its size.
+    void figuresLookAsTheFontDrawsThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("points");
+        QTest::newRow("clock") << "312MHz" << 13;
+        QTest::newRow("load") << "100%" << 14;
+        QTest::newRow("memory, narrowed") << "20436.6Mb" << 30;
+        QTest::newRow("small") << "0.0Mb" << 7;
+        QTest::newRow("large") << "9%" << 30;
+    }
+    void figuresLookAsTheFontDrawsThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, points);
+        ResizedFaces faces(QApplication::font());
+        FigureLabel label(faces, 53, 60);
+        label.setText(text, points);
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::Window, Qt::white);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        label.setPalette(palette);
+
+        QImage expected(label.size(), QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::white);
+        QPainter painter(&expected);
+        painter.setFont(label.shownFont());
+        painter.setPen(Qt::black);
+        painter.drawText(QRect(QPoint(), label.size()), Qt::AlignCenter | Qt::TextSingleLine, text);
+        painter.end();
+        QImage shown(label.size(), QImage::Format_ARGB32_Premultiplied);
+        shown.fill(Qt::white);
+        label.render(&shown);
+        QImage blank(label.size(), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::white);
+        QVERIFY(expected != blank);
+        QCOMPARE(shown, expected);
     }
 };
 

@@ -3,6 +3,7 @@
 
 #include "application/zapplication.h"
 #include "look/zglobal.h"
+#include "look/zlook.h"
 #include "widgets/zkbmainwidget.h"
 #include "widgets/zlistbox.h"
 #include "widgets/znavtabwidget.h"
@@ -10,6 +11,7 @@
 #include "widgets/zsoftkey.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace
@@ -178,6 +180,39 @@ private Q_SLOTS:
         screen.press(Qt::Key_F4);
         screen.press(Qt::Key_F4); // an empty menu chooses nothing
         QVERIFY(screen.recorder.calls.isEmpty());
+    }
+
+    // Icons given as files are read when the menu opens: its first paint shows every one of
+    // them, and an item whose file is missing shows none.
+    void iconFilesShowWhenTheMenuFirstOpens()
+    {
+        MenuScreen screen;
+        QTemporaryDir folder;
+        const QList<QColor> colours = {Qt::red, Qt::darkGreen};
+        for (int i = 0; i < colours.size(); ++i) {
+            QImage picture(12, 12, QImage::Format_ARGB32);
+            picture.fill(colours[i]);
+            QVERIFY(picture.save(folder.filePath(QString::number(i) + ".png")));
+            screen.menu->insertItem(QString::number(i),
+                                    folder.filePath(QString::number(i) + ".png"), &screen.recorder,
+                                    SLOT(show()), true, 10 + i);
+        }
+        screen.menu->insertItem(QStringLiteral("none"), folder.filePath("missing.png"),
+                                &screen.recorder, SLOT(show()), true, 12);
+        screen.press(Qt::Key_F4);
+        QVERIFY(screen.menu->isOpen());
+        const QImage shown = screen.menu->grab().toImage();
+        const auto iconPixel = [&](int id) {
+            const QRect row = screen.menu->itemRect(id);
+            return shown.pixelColor(row.left() + ZLook::Margin + ZLook::IconCell / 2,
+                                    row.center().y());
+        };
+        for (int i = 0; i < colours.size(); ++i) {
+            QCOMPARE(iconPixel(10 + i), colours[i]);
+            QCOMPARE(screen.menu->icon(10 + i).size(), QSize(12, 12));
+        }
+        QVERIFY(screen.menu->icon(12).isNull());
+        QVERIFY(!colours.contains(iconPixel(12)));
     }
 
     void detachedMenuLetsTheKeyClick()

@@ -219,6 +219,11 @@ int ZListBox::visibleRows() const
 
 void ZListBox::ensureVisible(bool centre)
 {
+    // An empty list measures no font: its fonts may still be being set.
+    if (rows.isEmpty()) {
+        top = 0;
+        return;
+    }
     const int visible = visibleRows();
     if (current >= 0) {
         if (centre)

@@ -1,5 +1,6 @@
 #include "widgets/zoptionsmenu.h"
 
+#include "look/ownpicture.h"
 #include "look/zlook.h"
 #include "platform/handsetkeys.h"
 #include "widgets/listcursor.h"
@@ -74,6 +75,28 @@ int ZOptionsMenu::insertItem(const QString &text, const QPixmap *icon, QObject *
     return insertAction(text, icon, receiver, slotCall(receiver, member), enabled, id, index);
 }
 
+int ZOptionsMenu::insertItem(const QString &text, const QString &iconFile, QObject *receiver,
+                             const char *member, bool enabled, int id, int index)
+{
+    Item item;
+    item.id = id;
+    item.text = text;
+    item.iconFile = iconFile;
+    item.receiver = receiver;
+    item.action = slotCall(receiver, member);
+    item.enabled = enabled;
+    return insert(item, index);
+}
+
+const QPixmap &ZOptionsMenu::iconOf(const Item &item)
+{
+    if (!item.iconFile.isEmpty()) {
+        item.icon = ownPicture(item.iconFile);
+        item.iconFile.clear();
+    }
+    return item.icon;
+}
+
 int ZOptionsMenu::insertAction(const QString &text, const QPixmap *icon, QObject *context,
                                std::function<void()> action, bool enabled, int id, int index)
 {
@@ -142,7 +165,7 @@ QPixmap ZOptionsMenu::icon(int id) const
 {
     for (const Item &item : items) {
         if (item.id == id)
-            return item.icon;
+            return iconOf(item);
     }
     return QPixmap();
 }
@@ -247,7 +270,8 @@ void ZOptionsMenu::placeIn(QWidget *win)
     bool anyIcon = false;
     int textWidth = 0;
     for (const Item &item : items) {
-        anyIcon = anyIcon || !item.icon.isNull();
+        if (!iconOf(item).isNull())
+            anyIcon = true;
         textWidth = std::max(textWidth, fm.horizontalAdvance(item.text));
     }
     const int iconWidth = anyIcon ? ZLook::IconCell + spacing : 0;
@@ -394,8 +418,10 @@ void ZOptionsMenu::paintEvent(QPaintEvent *)
     ZLook::drawMenuPanel(p, rect());
     p.setClipRect(inside());
     bool anyIcon = false;
-    for (const Item &item : items)
-        anyIcon = anyIcon || !item.icon.isNull();
+    for (const Item &item : items) {
+        if (!iconOf(item).isNull())
+            anyIcon = true;
+    }
     for (int i = 0; i < items.size(); ++i) {
         const Item &item = items.at(i);
         const QRect row = rowRect(i);

@@ -25,6 +25,10 @@ public:
     // index -1 or past the end appends. member is a SLOT(...) of receiver without arguments.
     int insertItem(const QString &text, const QPixmap *icon, QObject *receiver, const char *member,
                    bool enabled = true, int id = -1, int index = -1);
+    // The same with the icon a PNG file of the program's own, read once it is first needed
+    // (the menu opens, or icon() asks), so that a menu not opened costs no decoding.
+    int insertItem(const QString &text, const QString &iconFile, QObject *receiver,
+                   const char *member, bool enabled = true, int id = -1, int index = -1);
     // The same with a function of context in place of a slot's name; the item does nothing once
     // context is gone.
     template <typename Action>
@@ -73,7 +77,9 @@ private:
     struct Item {
         int id = 0;
         QString text;
-        QPixmap icon;
+        // The icon, or the file it is read from when first needed.
+        mutable QPixmap icon;
+        mutable QString iconFile;
         QPointer<QObject> receiver;
         std::function<void()> action;
         QPointer<ZOptionsMenu> subMenu;
@@ -83,6 +89,7 @@ private:
     int insertAction(const QString &text, const QPixmap *icon, QObject *context,
                      std::function<void()> action, bool enabled, int id, int index);
     int insert(Item item, int index);
+    static const QPixmap &iconOf(const Item &item);
     int itemHeight(const Item &item) const;
     int itemTop(int index) const;
     int contentHeight() const;
