@@ -2,6 +2,7 @@
 #include "platform/qcopchannel.h"
 
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void shellRunsInsideTheHandset();
     void shellReturnsTheCommandsStatus();
     void stateFollowsTheShippedTree();
+    void everyChangeOfTheShippedTreeIsSeen_data();
+    void everyChangeOfTheShippedTreeIsSeen();
     void resetLeavesForeignTreesAlone();
     void sessionLastsWhileLaunchedProgramsRun();
     void sessionHasAPrivateRuntimeFolder();
@@ -238,6 +241,53 @@ void TestSession::stateFollowsTheShippedTree()
     QCOMPARE(session({"reset"}).status, 0);
     QCOMPARE(read(state("/etc/greeting")), "shipped again\n");
     QVERIFY(!QFileInfo::exists(state("/etc/extra")));
+}
+
+// The copy is refreshed by what the shipped tree holds, not by its files' times: a change that
+// puts the times back is seen, a file touched and left as it was is no change.
+void TestSession::everyChangeOfTheShippedTreeIsSeen_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("timeKept");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QByteArray>("seen");
+    QTest::newRow("same size, time put back")
+        << QByteArray("SHIPPED\n") << true << false << QByteArray("SHIPPED\n");
+    QTest::newRow("made executable, time put back")
+        << QByteArray("shipped\n") << true << true << QByteArray("shipped\n");
+    QTest::newRow("touched, left as it was")
+        << QByteArray("shipped\n") << false << false << QByteArray("changed inside\n");
+}
+
+void TestSession::everyChangeOfTheShippedTreeIsSeen()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, timeKept);
+    QFETCH(bool, executable);
+    QFETCH(QByteArray, seen);
+    // A time of whole seconds, which a file's time can be put back to exactly.
+    const QString greeting = shipped("/etc/greeting");
+    const QDateTime shippedAt = QDateTime::fromSecsSinceEpoch(1700000000);
+    const auto setTime = [&](const QDateTime &time) {
+        QFile file(greeting);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(time, QFile::FileModificationTime));
+    };
+    setTime(shippedAt);
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    write(state("/etc/greeting"), "changed inside\n");
+
+    write(greeting, content);
+    if (executable)
+        QVERIFY(QFile::setPermissions(greeting, QFile::permissions(greeting) | QFile::ExeOwner));
+    setTime(timeKept ? shippedAt : shippedAt.addSecs(60));
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(read(state("/etc/greeting")), seen);
+    QCOMPARE(QFileInfo(state("/etc/greeting")).isExecutable(), executable);
+    // And again, from the stamp the last session left.
+    write(state("/etc/greeting"), "changed inside\n");
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(read(state("/etc/greeting")), "changed inside\n");
 }
 
 void TestSession::resetLeavesForeignTreesAlone()
