@@ -1,11 +1,12 @@
 // The command `./handset kestrel` with nothing to build and no display, from its start to the
 // task manager's window mapped on the session's virtual X server (the display is the bench's
-// choice, the cookie the session's own), beside a bare Xvfb start to its first answer; and what the
-// command checks before it starts anything: the no-op build and the installed packages (queried
-// only when dpkg's database changed since the last check that found them all). Each run has a
-// state folder of its own under a temporary folder; the first run, which copies the handset tree
-// there, is not counted. The session runs in a process group of its own, which the bench ends
-// once the window is there. Interleaved round by round.
+// choice, the cookie the session's own), beside a bare Xvfb start to its first answer; and what
+// the command checks: the no-op build (beside the session's screen, bus and tree) and the
+// installed packages (before anything, queried only when dpkg's database changed since the last
+// check that found them all). Each run has a state folder of its own under a temporary folder;
+// the first run, which copies the handset tree there, is not counted. The session runs in a
+// process group of its own, which the bench ends once the window is there. Interleaved round by
+// round.
 
 #include "figures.h"
 
