@@ -71,9 +71,20 @@ function(handset_add_program name)
 endfunction()
 
 # handset_copy_data(TARGET SRC DEST): keeps DEST a copy of the files under SRC, refreshed
-# whenever one of them changes.
+# whenever one of them changes. A file added, removed or renamed changes its folder's time, which
+# configures the build again: the build checks no listing of the folders.
 function(handset_copy_data target src dest)
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS RELATIVE ${src} ${src}/*)
+  file(GLOB_RECURSE entries LIST_DIRECTORIES true RELATIVE ${src} ${src}/*)
+  set(files)
+  set(folders ${src})
+  foreach(entry ${entries})
+    if(IS_DIRECTORY ${src}/${entry})
+      list(APPEND folders ${src}/${entry})
+    else()
+      list(APPEND files ${entry})
+    endif()
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${folders})
   set(outputs)
   foreach(f ${files})
     add_custom_command(OUTPUT ${dest}/${f}

@@ -26,6 +26,7 @@ private Q_SLOTS:
     void testFilterMustSelectATest();
     void buildsWaitForEachOther();
     void aSessionBuildsOnlyWhatItRuns();
+    void aFailedBuildRunsNothing();
     void testsRunAsManyAtOnceAsTheJobsSay_data();
     void testsRunAsManyAtOnceAsTheJobsSay();
 
@@ -101,10 +102,13 @@ void TestHandsetCommand::cleanup()
     outside = nullptr;
 }
 
-// The session itself only says what it was asked, in tools/launcher/handset-session.ran.
+// The session itself only says what it was asked, in tools/launcher/handset-session.ran, once
+// the build that runs beside it has ended.
 void TestHandsetCommand::stubSession()
 {
-    write(top("/tools/launcher/handset-session"), "#!/bin/sh\necho \"session $*\" > \"$0.ran\"\n");
+    write(top("/tools/launcher/handset-session"),
+          "#!/bin/bash\n[ -z \"$HANDSET_BUILT\" ] || read -r built <&\"$HANDSET_BUILT\"\n"
+          "echo \"session $*\" > \"$0.ran\"\n");
     QVERIFY(QFile::setPermissions(top("/tools/launcher/handset-session"),
                                   QFile::ReadOwner | QFile::ExeOwner));
 }
@@ -331,6 +335,36 @@ void TestHandsetCommand::aSessionBuildsOnlyWhatItRuns()
 
     QCOMPARE(handset({"test"}).status, 0);
     QVERIFY(QFileInfo::exists(top("/build/tests-built")));
+}
+
+// The session starts beside the build; when the build fails, the session ends with its status
+// and runs no program.
+void TestHandsetCommand::aFailedBuildRunsNothing()
+{
+    write(top("/CMakeLists.txt"), "cmake_minimum_required(VERSION 3.16)\n"
+                                  "project(tiny NONE)\n"
+                                  "add_custom_target(simulated_handset COMMAND false)\n");
+    write(top("/kestrel/CMakeLists.txt"), "handset_add_program(kestrel SOURCES main.cpp)\n");
+    for (const char *file : {"handset-session", "own-namespaces"}) {
+        const QString path = QStringLiteral("/tools/launcher/") + file;
+        QVERIFY(QFile::copy(HANDSET_SOURCE_DIR + path, top(path)));
+    }
+    // Built before: what a session would run, and the tools it needs.
+    QVERIFY(QDir().mkpath(top("/build/bin")));
+    for (const char *tool : {"qcop", "handset-services", "handset-registry"})
+        QVERIFY(QFile::link(qEnvironmentVariable("HANDSET_TOOLS_DIR") + "/" + tool,
+                            top("/build/bin/") + tool));
+    write(top("/build/apps/kestrel/kestrel"), "#!/bin/sh\necho ran > \"$0.ran\"\n");
+    QVERIFY(QFile::setPermissions(top("/build/apps/kestrel/kestrel"),
+                                  QFile::ReadOwner | QFile::ExeOwner));
+    write(top("/data/handset/etc/greeting"), "shipped\n");
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY"})
+        env.remove(name);
+    const Result result = handset({"kestrel"}, env);
+    QVERIFY2(result.status == 1 && result.err.contains("FAILED"), result.err.constData());
+    QVERIFY(!QFileInfo::exists(top("/build/apps/kestrel/kestrel.ran")));
 }
 
 // Two tests that each wait for the other pass only when they run at the same time.

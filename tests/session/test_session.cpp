@@ -2,6 +2,7 @@
 #include "platform/qcopchannel.h"
 
 #include <QDBusConnection>
+#include <QDateTime>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -27,6 +28,8 @@ private Q_SLOTS:
     void shellRunsInsideTheHandset();
     void shellReturnsTheCommandsStatus();
     void stateFollowsTheShippedTree();
+    void everyChangeOfTheShippedTreeIsSeen_data();
+    void everyChangeOfTheShippedTreeIsSeen();
     void resetLeavesForeignTreesAlone();
     void sessionLastsWhileLaunchedProgramsRun();
     void sessionHasAPrivateRuntimeFolder();
@@ -49,6 +52,7 @@ private Q_SLOTS:
     void programsCarryTheirHandsetPaths_data();
     void programsCarryTheirHandsetPaths();
     void aSessionSaysOnlyWhatItMust();
+    void theProgramStartsOverTheHandsetInUse();
     void theDisplayCanBeChosen_data();
     void theDisplayCanBeChosen();
 
@@ -238,6 +242,53 @@ void TestSession::stateFollowsTheShippedTree()
     QCOMPARE(session({"reset"}).status, 0);
     QCOMPARE(read(state("/etc/greeting")), "shipped again\n");
     QVERIFY(!QFileInfo::exists(state("/etc/extra")));
+}
+
+// The copy is refreshed by what the shipped tree holds, not by its files' times: a change that
+// puts the times back is seen, a file touched and left as it was is no change.
+void TestSession::everyChangeOfTheShippedTreeIsSeen_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("timeKept");
+    QTest::addColumn<bool>("executable");
+    QTest::addColumn<QByteArray>("seen");
+    QTest::newRow("same size, time put back")
+        << QByteArray("SHIPPED\n") << true << false << QByteArray("SHIPPED\n");
+    QTest::newRow("made executable, time put back")
+        << QByteArray("shipped\n") << true << true << QByteArray("shipped\n");
+    QTest::newRow("touched, left as it was")
+        << QByteArray("shipped\n") << false << false << QByteArray("changed inside\n");
+}
+
+void TestSession::everyChangeOfTheShippedTreeIsSeen()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, timeKept);
+    QFETCH(bool, executable);
+    QFETCH(QByteArray, seen);
+    // A time of whole seconds, which a file's time can be put back to exactly.
+    const QString greeting = shipped("/etc/greeting");
+    const QDateTime shippedAt = QDateTime::fromSecsSinceEpoch(1700000000);
+    const auto setTime = [&](const QDateTime &time) {
+        QFile file(greeting);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(time, QFile::FileModificationTime));
+    };
+    setTime(shippedAt);
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    write(state("/etc/greeting"), "changed inside\n");
+
+    write(greeting, content);
+    if (executable)
+        QVERIFY(QFile::setPermissions(greeting, QFile::permissions(greeting) | QFile::ExeOwner));
+    setTime(timeKept ? shippedAt : shippedAt.addSecs(60));
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(read(state("/etc/greeting")), seen);
+    QCOMPARE(QFileInfo(state("/etc/greeting")).isExecutable(), executable);
+    // And again, from the stamp the last session left.
+    write(state("/etc/greeting"), "changed inside\n");
+    QCOMPARE(session({"shell", "true"}).status, 0);
+    QCOMPARE(read(state("/etc/greeting")), "changed inside\n");
 }
 
 void TestSession::resetLeavesForeignTreesAlone()
@@ -717,6 +768,49 @@ void TestSession::aSessionSaysOnlyWhatItMust()
         QVERIFY2(expected, qPrintable("unexpected: " + text));
     }
     QVERIFY2(result.err.contains("export EZX_ROOT="), result.err.constData());
+}
+
+// Without a window manager the program of `run` comes up over the programs of a handset in use,
+// the idle screen lowest, and its first scan finds each of them (what the task manager's first
+// list shows): a wrapper scans as the task manager does, then runs the built task manager.
+void TestSession::theProgramStartsOverTheHandsetInUse()
+{
+    QCOMPARE(QProcess::execute("cp", {"-a", HANDSET_SOURCE_DIR "/data/handset/.", shipped("")}), 0);
+    const QString apps = qEnvironmentVariable("HANDSET_APPS_DIR");
+    for (const QString name : {"phone", "flowplayer", "alarmd"})
+        QVERIFY(QFile::link(apps + "/" + name, build("/apps/" + name)));
+    // The services start the MIDlet's VM only from the session's own program folders.
+    QCOMPARE(QProcess::execute("cp", {"-a", apps + "/kvm", build("/apps/kvm")}), 0);
+    writeProgram(build("/apps/kestrel/kestrel"),
+                 "QT_QPA_PLATFORM=offscreen " HANDSET_BINARY_DIR "/tests/session_tasklist 2>&1 |"
+                 " grep '^row: ' | sort > \"$EZX_ROOT/first-list\"\n"
+                 "exec " +
+                     apps.toUtf8() + "/kestrel/kestrel\n");
+
+    QProcess script;
+    start(script, {"run", "kestrel"});
+    QByteArray said;
+    QTRY_VERIFY_WITH_TIMEOUT((said += script.readAllStandardError()).contains("export PATH"),
+                             30000);
+    // The WM_CLASS names of the windows on the screen, the top one first.
+    QProcess terminal;
+    QProcessEnvironment bare;
+    bare.insert("PATH", qEnvironmentVariable("PATH"));
+    terminal.setProcessEnvironment(bare);
+    terminal.start("bash", {"-c", exportLines(said) +
+                                      "xdotool search --sync --onlyvisible --classname "
+                                      "'^kestrel$' >/dev/null || exit 1\n"
+                                      "for w in $(xwininfo -root -children | awk '/^ +0x/ "
+                                      "{ print $1 }'); do\n"
+                                      "  xwininfo -id $w | grep -q IsViewable && xprop -id $w "
+                                      "WM_CLASS | cut -d'\"' -f2\n"
+                                      "done\n"});
+    QVERIFY(terminal.waitForFinished(30000));
+    QVERIFY(::kill(-pid_t(script.processId()), SIGINT) == 0);
+    QVERIFY(script.waitForFinished(30000));
+    QCOMPARE(terminal.readAllStandardOutput(), "kestrel\nkvm\nflowplayer\nphone\n");
+    QCOMPARE(read(state("/first-list")),
+             "row: /usr/SYSjava/kvm -launch 00001 \nrow: FLOWPLAYER\nrow: alarmd\n");
 }
 
 // HANDSET_DISPLAY names the headless session's display; one that another X server holds, or a
