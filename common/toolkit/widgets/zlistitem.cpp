@@ -3,6 +3,7 @@
 #include "widgets/zlistbox.h"
 
 #include <map>
+#include <utility>
 
 const ZListLayout *ZListLayout::get(const QString &layout)
 {
@@ -83,22 +84,22 @@ QPixmap ZListItem::getPixmap(int index) const
     return c && c->picture ? *c->picture : QPixmap();
 }
 
-void ZListItem::appendSubItem(int index, const QString &text, bool, const QPixmap *pixmap)
+void ZListItem::appendSubItem(int index, QString text, bool, const QPixmap *pixmap)
 {
     if (index < 0)
         return;
     Cell &c = cell(index);
-    c.text = text;
+    c.text = std::move(text);
     if (pixmap)
         c.picture = *pixmap;
     changed();
 }
 
-void ZListItem::setSubItem(int index, const QString &text)
+void ZListItem::setSubItem(int index, QString text)
 {
     if (index < 0)
         return;
-    cell(index).text = text;
+    cell(index).text = std::move(text);
     changed();
 }
 

@@ -43,10 +43,11 @@ public:
     void setPixmap(int index, const QPixmap &pixmap);
     QPixmap getPixmap(int index) const;
     // Gives the sub-item at index its text (and a picture, when one is passed). elide is
-    // accepted for the handset's calls; long texts are always elided to fit their cell.
-    void appendSubItem(int index, const QString &text, bool elide = false,
+    // accepted for the handset's calls; long texts are always elided to fit their cell. A text
+    // made for the row is moved into it.
+    void appendSubItem(int index, QString text, bool elide = false,
                        const QPixmap *pixmap = nullptr);
-    void setSubItem(int index, const QString &text);
+    void setSubItem(int index, QString text);
     QString getSubItemText(int index) const;
 
     void setReservedData(unsigned int data) { reserved = data; }
