@@ -100,7 +100,6 @@ void GUI::fillList(const QVector<FolderEntry> &entries, LISTMODE mode, int &fold
         if (i + NameFetchAhead < entries.size())
             __builtin_prefetch(entries.at(i + NameFetchAhead).name.constData());
         EntryRow *row;
-        // The last cell first: a row's cells are then made at once, not one by one.
         if (mode == CHECK_MORE) {
             row = new EntryRow(listBox, CheckLayout, entry.name);
             row->setPixmap(3, arrowIcon);

@@ -24,6 +24,18 @@ void fill(ZListBox &list, const QStringList &names, int textCell = 1)
         list.insertItem(textRow(&list, name, textCell));
 }
 
+// The height of the current row's highlight bar as the list paints it, at the list's right.
+int litHeight(ZListBox &list)
+{
+    const QImage shown = list.grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        const QColor c = shown.pixelColor(shown.width() - 10, y);
+        lit += c.blue() > c.red() + 60 ? 1 : 0;
+    }
+    return lit;
+}
+
 QStringList texts(const ZListBox &list, int textCell = 1)
 {
     QStringList out;
@@ -251,6 +263,52 @@ private Q_SLOTS:
         QCOMPARE(list.item(0)->getPixmap(0).toImage().pixelColor(9, 9), QColor(Qt::red));
         QVERIFY(list.item(0)->getPixmap(1).isNull());
         QVERIFY(list.item(0)->getSubItemText(7).isNull());
+        row->setSubItem(5, QStringLiteral("past the cells"));
+        QCOMPARE(list.item(0)->getSubItemText(5), QStringLiteral("past the cells"));
+        QCOMPARE(list.item(0)->getSubItemText(1), QStringLiteral("Chess"));
+    }
+
+    // Every row is as tall as the tallest picture of the list needs, whenever the picture came;
+    // a row made for the list but never put in it changes nothing.
+    void rowsFitTheTallestPicture_data()
+    {
+        QTest::addColumn<bool>("beforeInsert");
+        QTest::addColumn<bool>("afterInsert");
+        QTest::addColumn<bool>("inserted");
+        QTest::addColumn<bool>("taller");
+        QTest::newRow("picture, then inserted") << true << false << true << true;
+        QTest::newRow("inserted, then picture") << false << true << true << true;
+        QTest::newRow("no picture") << false << false << true << false;
+        QTest::newRow("row left out of the list") << true << true << false << false;
+    }
+    void rowsFitTheTallestPicture()
+    {
+        QFETCH(bool, beforeInsert);
+        QFETCH(bool, afterInsert);
+        QFETCH(bool, inserted);
+        QFETCH(bool, taller);
+        ZListBox plain(QStringLiteral("%I%M"));
+        plain.resize(200, 120);
+        plain.insertItem(textRow(&plain, QStringLiteral("plain")));
+        ZListBox list(QStringLiteral("%I%M"));
+        list.resize(200, 120);
+        list.insertItem(textRow(&list, QStringLiteral("first")));
+        const QPixmap tall(16, 40);
+        auto *row = textRow(&list, QStringLiteral("second"));
+        if (beforeInsert)
+            row->setPixmap(0, tall);
+        if (inserted)
+            list.insertItem(row);
+        if (afterInsert)
+            row->setPixmap(0, tall);
+        if (!inserted)
+            delete row;
+        QCOMPARE(list.count(), inserted ? 2 : 1);
+        QVERIFY(litHeight(plain) > 0);
+        if (taller)
+            QVERIFY(litHeight(list) >= 40);
+        else
+            QCOMPARE(litHeight(list), litHeight(plain));
     }
 
     void fontsPerRegion()

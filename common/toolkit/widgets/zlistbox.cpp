@@ -28,7 +28,7 @@ ZListBox::~ZListBox()
 void ZListBox::deleteRows()
 {
     for (ZListBoxItem *row : std::as_const(rows)) {
-        row->box = nullptr;
+        row->listed = false;
         delete row;
     }
     rows.clear();
@@ -36,14 +36,14 @@ void ZListBox::deleteRows()
 
 const ZListLayout *ZListBox::layoutOf(const ZListItem *row) const
 {
-    return row->layoutString().isEmpty() ? defaultLayout : ZListLayout::get(row->layoutString());
+    return row->ownLayout ? row->ownLayout : defaultLayout;
 }
 
 void ZListBox::noteIcons(const ZListItem *row)
 {
-    for (const ZListItem::SubItem &s : row->subs) {
-        if (s.pixmap.height() > tallestIcon)
-            tallestIcon = std::min(s.pixmap.height(), 52);
+    for (const ZListItem::Cell &cell : row->cells) {
+        if (cell.picture && cell.picture->height() > tallestIcon)
+            tallestIcon = std::min(cell.picture->height(), 52);
     }
 }
 
@@ -54,6 +54,8 @@ void ZListBox::insertItem(ZListBoxItem *row, int at, bool autoHighlight)
     if (at < 0 || at > rows.size())
         at = int(rows.size());
     rows.insert(at, row);
+    row->box = this;
+    row->listed = true;
     noteIcons(row);
     if (current >= at)
         ++current;
@@ -178,6 +180,7 @@ void ZListBox::forget(ZListBoxItem *row)
     if (at < 0)
         return;
     rows.removeAt(at);
+    row->listed = false;
     // Rows below the current one move up; the current row itself gives its place to the
     // next, or to the one above when it was the last.
     if (at < current || current >= rows.size())

@@ -77,6 +77,7 @@ protected:
     void resizeEvent(QResizeEvent *e) override;
 
 private:
+    friend class ZListBoxItem; // made with the list's layout
     const ZListLayout *layoutOf(const ZListItem *item) const;
     void deleteRows();
     int rowHeight() const;

@@ -3,16 +3,27 @@
 #include "widgets/zlistbox.h"
 
 #include <map>
+#include <utility>
 
 const ZListLayout *ZListLayout::get(const QString &layout)
 {
     // Few distinct layouts exist in a program; each is parsed once and kept for the run (a
     // map's entries stay where they are, so rows may point at them).
     static std::map<QString, ZListLayout> cache;
-    const auto found = cache.find(layout);
-    if (found != cache.end())
-        return &found->second;
-    ZListLayout *parsed = &cache[layout];
+    // A list's rows mostly ask for the layout the row before asked for.
+    static const std::pair<const QString, ZListLayout> *last = nullptr;
+    if (last && last->first == layout)
+        return &last->second;
+    auto found = cache.find(layout);
+    if (found == cache.end())
+        found = cache.emplace(layout, parse(layout)).first;
+    last = &*found;
+    return &last->second;
+}
+
+ZListLayout ZListLayout::parse(const QString &layout)
+{
+    ZListLayout parsed;
     const QStringList tokens = layout.split(QLatin1Char('%'), Qt::SkipEmptyParts);
     for (const QString &token : tokens) {
         Cell cell{Text, 0};
@@ -30,60 +41,72 @@ const ZListLayout *ZListLayout::get(const QString &layout)
         if (!known)
             continue;
         cell.width = digits.toInt();
-        parsed->hasCheck = parsed->hasCheck || cell.kind == Check;
-        parsed->cells.append(cell);
+        parsed.hasCheck = parsed.hasCheck || cell.kind == Check;
+        parsed.cells.append(cell);
     }
-    if (parsed->cells.isEmpty())
-        parsed->cells.append(Cell{Text, 0});
+    if (parsed.cells.isEmpty())
+        parsed.cells.append(Cell{Text, 0});
     return parsed;
 }
 
-ZListItem::ZListItem(const QString &layout) : layoutText(layout) {}
+ZListItem::ZListItem(const QString &layout, const ZListLayout *shownLayout)
+    : layoutText(layout), ownLayout(layout.isEmpty() ? nullptr : ZListLayout::get(layout))
+{
+    if (const ZListLayout *made = ownLayout ? ownLayout : shownLayout)
+        cells.resize(made->cells.size());
+}
 
 ZListItem::~ZListItem() = default;
 
-ZListItem::SubItem &ZListItem::sub(int index)
+ZListItem::Cell &ZListItem::cell(int index)
 {
-    if (index >= subs.size())
-        subs.resize(index + 1);
-    return subs[index];
+    if (index >= cells.size())
+        cells.resize(index + 1);
+    return cells[index];
+}
+
+const ZListItem::Cell *ZListItem::cellAt(int index) const
+{
+    return index >= 0 && index < cells.size() ? &cells.at(index) : nullptr;
 }
 
 void ZListItem::setPixmap(int index, const QPixmap &pixmap)
 {
     if (index < 0)
         return;
-    sub(index).pixmap = pixmap;
+    cell(index).picture = pixmap;
     changed();
 }
 
 QPixmap ZListItem::getPixmap(int index) const
 {
-    return index >= 0 && index < subs.size() ? subs.at(index).pixmap : QPixmap();
+    const Cell *c = cellAt(index);
+    return c && c->picture ? *c->picture : QPixmap();
 }
 
-void ZListItem::appendSubItem(int index, const QString &text, bool, const QPixmap *pixmap)
+void ZListItem::appendSubItem(int index, QString text, bool, const QPixmap *pixmap)
 {
     if (index < 0)
         return;
-    SubItem &s = sub(index);
-    s.text = text;
+    Cell &c = cell(index);
+    c.text = std::move(text);
     if (pixmap)
-        s.pixmap = *pixmap;
+        c.picture = *pixmap;
     changed();
 }
 
-void ZListItem::setSubItem(int index, const QString &text)
+void ZListItem::setSubItem(int index, QString text)
 {
     if (index < 0)
         return;
-    sub(index).text = text;
+    cell(index).text = std::move(text);
     changed();
 }
 
 QString ZListItem::getSubItemText(int index) const
 {
-    return index >= 0 && index < subs.size() ? subs.at(index).text : QString();
+    const Cell *c = cellAt(index);
+    return c ? c->text : QString();
 }
 
 void ZListItem::setChecked(bool on)
@@ -95,19 +118,19 @@ void ZListItem::setChecked(bool on)
 }
 
 ZListBoxItem::ZListBoxItem(ZListBox *listBox, const QString &layout)
-    : ZListItem(layout), box(listBox)
+    : ZListItem(layout, listBox ? listBox->defaultLayout : nullptr), box(listBox)
 {
 }
 
 ZListBoxItem::~ZListBoxItem()
 {
-    if (box)
+    if (listed)
         box->forget(this);
 }
 
 void ZListBoxItem::changed()
 {
-    if (box)
+    if (listed)
         box->itemChanged(this);
 }
 

@@ -2,7 +2,10 @@
 
 #include <QPixmap>
 #include <QString>
+#include <QVarLengthArray>
 #include <QVector>
+
+#include <optional>
 
 class ZListBox;
 
@@ -19,6 +22,9 @@ struct ZListLayout {
     bool hasCheck = false;
 
     static const ZListLayout *get(const QString &layout);
+
+private:
+    static ZListLayout parse(const QString &layout);
 };
 
 // One row's data: a pixmap and a text per sub-item (indexed like the layout's cells), the check
@@ -26,7 +32,9 @@ struct ZListLayout {
 class ZListItem
 {
 public:
-    explicit ZListItem(const QString &layout = QString());
+    // The row's cells are made from its layout, or from shownLayout when it has none of its own
+    // (the layout of the list it is made for).
+    explicit ZListItem(const QString &layout = QString(), const ZListLayout *shownLayout = nullptr);
     virtual ~ZListItem();
     ZListItem(const ZListItem &) = delete;
     ZListItem &operator=(const ZListItem &) = delete;
@@ -35,10 +43,11 @@ public:
     void setPixmap(int index, const QPixmap &pixmap);
     QPixmap getPixmap(int index) const;
     // Gives the sub-item at index its text (and a picture, when one is passed). elide is
-    // accepted for the handset's calls; long texts are always elided to fit their cell.
-    void appendSubItem(int index, const QString &text, bool elide = false,
+    // accepted for the handset's calls; long texts are always elided to fit their cell. A text
+    // made for the row is moved into it.
+    void appendSubItem(int index, QString text, bool elide = false,
                        const QPixmap *pixmap = nullptr);
-    void setSubItem(int index, const QString &text);
+    void setSubItem(int index, QString text);
     QString getSubItemText(int index) const;
 
     void setReservedData(unsigned int data) { reserved = data; }
@@ -54,25 +63,31 @@ public:
     QString layoutString() const { return layoutText; }
 
 protected:
+    // Called after each change of a text, a picture or the check mark.
     virtual void changed() {}
 
 private:
     friend class ZListBox;
-    struct SubItem {
+    struct Cell {
         QString text;
-        QPixmap pixmap;
+        std::optional<QPixmap> picture; // none until the cell is given one
     };
-    SubItem &sub(int index);
+    // The cell at index, made when the row has fewer (a sub-item past its layout's cells).
+    Cell &cell(int index);
+    const Cell *cellAt(int index) const;
 
     QString layoutText;
-    QVector<SubItem> subs;
+    const ZListLayout *ownLayout; // nullptr: the list's
+    // Rows of up to four cells, as every layout of the suite, keep them in the row itself.
+    QVarLengthArray<Cell, 4> cells;
     unsigned int reserved = 0;
     bool checked = false;
     bool selectableRow = true;
 };
 
 // A row of a ZListBox. Created with its list, then inserted with ZListBox::insertItem; the
-// list owns it from then on. A row deleted directly leaves its list first.
+// list owns it from then on. A row deleted directly leaves its list first. Changes made before
+// the row is inserted cost the list nothing: it reads the whole row as it takes it.
 class ZListBoxItem : public ZListItem
 {
 public:
@@ -86,6 +101,7 @@ protected:
 private:
     friend class ZListBox;
     ZListBox *box;
+    bool listed = false; // inserted in box and not yet taken out
 };
 
 // A row of a settings-style list; the same row with the handset's settings skin.
