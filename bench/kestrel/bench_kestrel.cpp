@@ -365,14 +365,9 @@ int main(int argc, char **argv)
     QFile::remove(tree.file(QLatin1String(kestrelSettings)));
     ZApplication app(argc, argv, ZApplication::GuiClient);
     ChildProcesses children;
-    QList<QByteArray> windows;
     std::vector<pid_t> windowPids;
-    for (const pid_t pid : startUsualPrograms(children, tree)) {
-        windows << Channel::application(pid);
+    for (const pid_t pid : startUsualPrograms(children, tree))
         windowPids.push_back(pid);
-    }
-    if (!waitForChannels(windows, true))
-        giveUp("the handset's programs did not come up");
 
     ZLanguage language;
     auto quiet = std::make_unique<QuietOutput>();

@@ -1,6 +1,8 @@
 // Start of each program of the suite up to its first frame (on the X server, when on X), and
 // its peak memory then, beside a bare Qt window that paints one text; every program a fresh
-// process, all of them interleaved round by round, on each platform bench/run offers.
+// process, all of them interleaved round by round, on each platform bench/run offers. As on a
+// handset: in the bench's own process namespace (bench/run), with what a session runs beside
+// its program there.
 
 #include "figures.h"
 #include "handsetsession.h"
@@ -55,7 +57,7 @@ void measure(ChildProcesses &children, const HandsetTree &tree, const QString &p
     starts.assign(std::size(programs), {});
     interleave(rounds, steps);
 
-    const std::string where = " (" + platform.toStdString() + ")";
+    const std::string where = ", handset's own PID namespace (" + platform.toStdString() + ")";
     for (size_t i = 0; i < std::size(programs); ++i) {
         const std::string name = programs[i].name;
         printRow(name + " start to first frame" + where, "ms", starts[i].ms,
@@ -71,6 +73,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     static const HandsetTree tree;
     ChildProcesses children;
+    startUsualPrograms(children, tree);
+    printNote("start rows: each program and the bare window a fresh process in the bench's own PID "
+              "namespace, whose /proc holds only the handset services, idle screen, media "
+              "player, program without a window and MIDlet, started as a session starts them");
     qputenv("HANDSET_EXIT_ON_FIRST_PAINT", "1");
     for (const QString &platform : benchPlatforms())
         measure(children, tree, platform);

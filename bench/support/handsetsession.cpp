@@ -19,9 +19,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-pid_t ChildProcesses::start(const QString &program, const QStringList &arguments)
+pid_t ChildProcesses::start(const QString &program, const QStringList &arguments,
+                            const QString &shownAs, const QString &folder)
 {
-    QList<QByteArray> words{QFile::encodeName(program)};
+    const QByteArray file = QFile::encodeName(program);
+    QList<QByteArray> words{shownAs.isEmpty() ? file : QFile::encodeName(shownAs)};
     for (const QString &argument : arguments)
         words << argument.toLocal8Bit();
     std::vector<char *> argv;
@@ -29,7 +31,8 @@ pid_t ChildProcesses::start(const QString &program, const QStringList &arguments
         argv.push_back(word.data());
     argv.push_back(nullptr);
 
-    const QByteArray folder = QFile::encodeName(QFileInfo(program).path());
+    const QByteArray where =
+        QFile::encodeName(folder.isEmpty() ? QFileInfo(program).path() : folder);
     // fork, not posix_spawn: a child that shared the bench's memory until its exec would count
     // the bench's peak memory as its own.
     const pid_t parent = ::getpid();
@@ -39,13 +42,13 @@ pid_t ChildProcesses::start(const QString &program, const QStringList &arguments
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
         ::dup2(null, 2);
-        if (::chdir(folder.constData()) != 0)
+        if (::chdir(where.constData()) != 0)
             ::_exit(126);
-        ::execv(argv[0], argv.data());
+        ::execv(file.constData(), argv.data());
         ::_exit(127);
     }
     if (pid < 0) {
-        std::fprintf(stderr, "cannot start %s\n", argv[0]);
+        std::fprintf(stderr, "cannot start %s\n", file.constData());
         return -1;
     }
     started.push_back(pid);
@@ -119,15 +122,37 @@ HandsetTree::HandsetTree()
     }
 }
 
+namespace
+{
+// A program of the tree under its handset path, from its own folder or the one given.
+pid_t startOnHandset(ChildProcesses &children, const HandsetTree &tree, const QString &handsetPath,
+                     const QStringList &arguments = {}, const QString &handsetFolder = {})
+{
+    const QString file = tree.file(handsetPath);
+    const QString folder =
+        tree.file(handsetFolder.isEmpty() ? QFileInfo(handsetPath).path() : handsetFolder);
+    return children.start(file, arguments, handsetPath, folder);
+}
+} // namespace
+
 QList<pid_t> startUsualPrograms(ChildProcesses &children, const HandsetTree &tree)
 {
+    children.start(QStringLiteral(HANDSET_SERVICES));
+    // The session's MIDlet, as the services start it: the first Java application of the
+    // phone's registry, "Snake", MIDlet 00001.
     const QList<pid_t> windows = {
-        children.start(tree.file(QStringLiteral("/usr/SYSqtapp/phone/phone"))),
-        children.start(tree.file(HandsetFiles::javaVm()),
-                       {QStringLiteral("-launch"), QStringLiteral("00101")}),
-        children.start(tree.file(QStringLiteral("/usr/SYSqtapp/flowplayer/flowplayer"))),
+        startOnHandset(children, tree, QStringLiteral("/usr/SYSqtapp/phone/phone")),
+        startOnHandset(children, tree, QStringLiteral("/usr/SYSqtapp/flowplayer/flowplayer")),
+        startOnHandset(children, tree, HandsetFiles::javaVm(),
+                       {QStringLiteral("-launch"), QStringLiteral("00001")},
+                       QStringLiteral("/mmc/movinand1/.system/java/DownloadApps/MIDlet00001")),
     };
-    children.start(tree.file(QStringLiteral("/ezxlocal/download/mystuff/alarmd/alarmd")));
+    startOnHandset(children, tree, QStringLiteral("/ezxlocal/download/mystuff/alarmd/alarmd"));
+    QList<QByteArray> channels{Channel::launcher};
+    for (const pid_t pid : windows)
+        channels << Channel::application(pid);
+    if (!waitForChannels(channels, true))
+        giveUp("the handset's programs did not come up");
     return windows;
 }
 

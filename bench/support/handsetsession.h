@@ -19,9 +19,11 @@ public:
     ChildProcesses(const ChildProcesses &) = delete;
     ChildProcesses &operator=(const ChildProcesses &) = delete;
 
-    // Starts program with its arguments (argv[0] is program) in its own folder, its standard
-    // output and error on /dev/null; returns its process id, or -1 when it cannot start.
-    pid_t start(const QString &program, const QStringList &arguments = {});
+    // Starts program with its arguments in folder (by default its own), its standard output and
+    // error on /dev/null, with argv[0] shownAs (by default program); returns its process id, or
+    // -1 when it cannot start.
+    pid_t start(const QString &program, const QStringList &arguments = {},
+                const QString &shownAs = {}, const QString &folder = {});
     // Waits for the child to end and forgets it; its resource use goes to usage when given.
     int waitFor(pid_t pid, struct rusage *usage = nullptr);
     // Sends SIGTERM to every child still running and reaps it.
@@ -49,9 +51,11 @@ public:
     HandsetTree();
 };
 
-// Starts the simulated handset's usual programs in the tree: the idle screen, one MIDlet in
-// the Java VM, the media player (three application channels) and a program without a window.
-// Returns the process ids of those that hold an application channel.
+// Starts what a session runs in the tree beside its program, with the command lines and folders
+// a session gives them: the handset services, the idle screen, the media player, the program
+// without a window and the first MIDlet of the phone in the Java VM. Returns the process ids of
+// those that hold an application channel (the idle screen, the media player and the MIDlet), once
+// they and the services hold their channels.
 QList<pid_t> startUsualPrograms(ChildProcesses &children, const HandsetTree &tree);
 
 // The platforms a start or pop-up is measured on: "offscreen", and "xcb" on the bench's own

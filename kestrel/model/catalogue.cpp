@@ -5,6 +5,7 @@
 #include "platform/handsetfiles.h"
 #include "platform/handsetroot.h"
 #include "platform/midletindex.h"
+#include "platform/pictureformat.h"
 #include "platform/registries.h"
 #include "platform/regularfile.h"
 
@@ -88,13 +89,14 @@ QString midletIconPath(const ZSettings &settings, const QString &midletId)
     return QString();
 }
 
-// The size of a picture file, from its header; an empty size when it is none. Own pictures
-// are PNG files and read as one (no asking every image plugin).
-QSize pictureSize(const QString &hostPath, bool own)
+// The size of a picture file, from its header; an empty size when it is none.
+QSize pictureSize(const QString &hostPath)
 {
     QByteArray bytes = RegularFile::bytes(hostPath);
     QBuffer buffer(&bytes);
-    QImageReader reader(&buffer, own ? QByteArray("png") : QByteArray());
+    const char *format = pictureFormatOf(bytes);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(!format);
     return reader.size();
 }
 
@@ -176,7 +178,7 @@ void Catalogue::LoadIMG(Tasks &tasks, const ZSettings &settings) const
         if (own)
             path = settings.appDir + QLatin1String("/img/java.png");
         traceLine(QLatin1String("LoadIMG: ") + tracedPath(path));
-        const QSize size = pictureSize(path, own);
+        const QSize size = pictureSize(path);
         if (size.width() > listIconSize || size.height() > listIconSize)
             traceLine(QStringLiteral("Mashtab Image"));
         task.icon = own ? TaskIcon{TaskIcon::OwnPicture, QStringLiteral("/img/java.png")}

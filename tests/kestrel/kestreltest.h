@@ -25,13 +25,14 @@
 
 inline const QByteArray separator = QByteArray(68, '=') + '\n';
 
-// Writes a picture of that size, so a test can tell which file a row shows by its size.
-inline void writePicture(const QString &path, int size)
+// Writes a picture of that size, so a test can tell which file a row shows by its size; in
+// another format than PNG when asked, whatever the file's name says.
+inline void writePicture(const QString &path, int size, const char *format = "PNG")
 {
     QDir().mkpath(QFileInfo(path).path());
     QImage picture(size, size, QImage::Format_RGB32);
     picture.fill(Qt::gray);
-    if (!picture.save(path, "PNG"))
+    if (!picture.save(path, format))
         qFatal("cannot write %s", qPrintable(path));
 }
 

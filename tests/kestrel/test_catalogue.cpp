@@ -254,27 +254,35 @@ private Q_SLOTS:
         QCOMPARE(iconOf(tasks[0]).width(), 13);
     }
 
-    // The trace names each icon by its handset path, and a picture to be scaled says so.
+    // The trace names each icon by its handset path, and a picture to be scaled says so; a
+    // suite's picture in another format than its name says is read all the same.
     void iconTrace_data()
     {
         QTest::addColumn<int>("size");
+        QTest::addColumn<QByteArray>("format");
         QTest::addColumn<QByteArray>("after");
-        QTest::newRow("list size") << 16 << QByteArray();
-        QTest::newRow("scaled") << 32 << QByteArray("Mashtab Image\n");
+        QTest::newRow("list size") << 16 << QByteArray("PNG") << QByteArray();
+        QTest::newRow("scaled") << 32 << QByteArray("PNG") << QByteArray("Mashtab Image\n");
+        QTest::newRow("BMP named .png, scaled")
+            << 32 << QByteArray("BMP") << QByteArray("Mashtab Image\n");
+        QTest::newRow("JPEG named .png, list size") << 16 << QByteArray("JPEG") << QByteArray();
     }
     void iconTrace()
     {
         QFETCH(int, size);
+        QFETCH(QByteArray, format);
         QFETCH(QByteArray, after);
         const QString icon = phoneMidlets + "DownloadApps/MIDlet00007/Files/MIDlet-1.png";
         FixtureTree tree;
-        writePicture(tree.file(icon), size);
+        writePicture(tree.file(icon), size, format.constData());
         startIn(tree);
         Tasks tasks{taskOf(Task::JavaTask, "kvm -launch 7")};
         StdoutCapture out;
         catalogue.LoadIMG(tasks, *settings);
         QCOMPARE(out.text(), "java name: Repleace name\nLoadIMG: " + icon.toLatin1() + "\n" +
                                  after + "java name: end repleace \n");
+        QCOMPARE(iconOf(tasks[0]).size(),
+                 QSize(qMin(size, listIconSize), qMin(size, listIconSize)));
     }
 
     void indexLaterLinesAndPhoneWin()
