@@ -41,7 +41,8 @@ QByteArray number(int n)
     return QByteArray::number(n).rightJustified(5, '0');
 }
 
-// An index and a registry of lines lines together, a tenth of them the index's.
+// An index and a registry of lines lines together, a tenth of them the index's; the registry's
+// lines are short, so that a million of them stay under the 16 MiB that a rewrite reads.
 void writeRegistries(const ScratchRoot &root, int lines)
 {
     QByteArray index;
@@ -51,7 +52,7 @@ void writeRegistries(const ScratchRoot &root, int lines)
     QByteArray registry;
     for (int n = 0; n < lines * 9 / 10 / recordLines; ++n) {
         for (int line = 1; line <= recordLines; ++line)
-            registry += line == 10 ? "MIDletNo=" + number(n) + '\n' : "Key = value of a line\n";
+            registry += line == 10 ? "MIDletNo=" + number(n) + '\n' : "Key=value\n";
     }
     root.write(phoneIndex, index);
     root.write(installedDB, registry);
@@ -156,7 +157,11 @@ void measureRemoval(int lines, std::string &note)
     interleave(rounds, {
                            [&] {
                                ours.add(onFreshFiles(root, lines, [] {
-                                   SuiteRemoval::clearReg(victim, SuiteRemoval::Phone, {});
+                                   const SuiteRemoval::Cleared cleared =
+                                       SuiteRemoval::clearReg(victim, SuiteRemoval::Phone, {});
+                                   if (cleared.index != SuiteRemoval::Change::Done ||
+                                       cleared.registry != SuiteRemoval::Change::Done)
+                                       qFatal("clearReg removed nothing: no figure");
                                }));
                            },
                            [&] {
