@@ -77,6 +77,8 @@ private:
     static void writeProgram(const QString &path, const QByteArray &script);
     static QByteArray read(const QString &path);
     static QByteArray exportLines(const QByteArray &said);
+    static void startTerminal(QProcess &terminal, const QByteArray &said,
+                              const QByteArray &commands);
     void useTheBuiltHandset();
 
     QTemporaryDir *temp = nullptr;
@@ -116,6 +118,17 @@ QByteArray TestSession::exportLines(const QByteArray &said)
             lines += line + '\n';
     }
     return lines;
+}
+
+// A terminal of its own, with nothing of the session's environment but the lines the session
+// printed for another terminal to paste, running commands.
+void TestSession::startTerminal(QProcess &terminal, const QByteArray &said,
+                                const QByteArray &commands)
+{
+    QProcessEnvironment bare;
+    bare.insert("PATH", qEnvironmentVariable("PATH"));
+    terminal.setProcessEnvironment(bare);
+    terminal.start("bash", {"-c", exportLines(said) + commands});
 }
 
 void TestSession::init()
@@ -352,19 +365,10 @@ void TestSession::anotherTerminalReachesTheSession()
     QByteArray printed;
     QTRY_VERIFY_WITH_TIMEOUT((printed += script->readAllStandardError()).contains("export PATH"),
                              30000);
-    QByteArray lines;
-    for (const QByteArray &line : printed.split('\n')) {
-        if (line.startsWith("export "))
-            lines += line + '\n';
-    }
-
-    // A terminal of its own, with nothing of the session's environment but the pasted lines.
     QProcess terminal;
-    QProcessEnvironment bare;
-    bare.insert("PATH", qEnvironmentVariable("PATH"));
-    terminal.setProcessEnvironment(bare);
-    terminal.start("bash", {"-c", lines + "qcop registered EZX/System && xdotool "
-                                          "getdisplaygeometry && cat \"$EZX_ROOT/etc/greeting\""});
+    startTerminal(terminal, printed,
+                  "qcop registered EZX/System && xdotool getdisplaygeometry && "
+                  "cat \"$EZX_ROOT/etc/greeting\"");
     QVERIFY(terminal.waitForFinished(30000));
     QCOMPARE(terminal.readAllStandardOutput(), "yes\n320 240\nshipped\n");
     QCOMPARE(terminal.exitCode(), 0);
@@ -677,13 +681,9 @@ void TestSession::handsetStaysOnUntilCtrlC()
 
     // The user presses Tasks (the left soft key) on the idle screen.
     QProcess terminal;
-    QProcessEnvironment bare;
-    bare.insert("PATH", qEnvironmentVariable("PATH"));
-    terminal.setProcessEnvironment(bare);
-    terminal.start("bash", {"-c", exportLines(said) +
-                                      "idle=$(xdotool search --sync --onlyvisible --classname "
-                                      "'^phone$' | head -n 1) && xdotool windowfocus --sync "
-                                      "\"$idle\" key F4"});
+    startTerminal(terminal, said,
+                  "idle=$(xdotool search --sync --onlyvisible --classname '^phone$' | head -n 1) "
+                  "&& xdotool windowfocus --sync \"$idle\" key F4");
     QVERIFY(terminal.waitForFinished(30000));
     QCOMPARE(terminal.exitCode(), 0);
     QTRY_COMPARE_WITH_TIMEOUT(read(build("/apps/kestrel/starts")), "started\nstarted\n", 30000);
@@ -794,17 +794,13 @@ void TestSession::theProgramStartsOverTheHandsetInUse()
                              30000);
     // The WM_CLASS names of the windows on the screen, the top one first.
     QProcess terminal;
-    QProcessEnvironment bare;
-    bare.insert("PATH", qEnvironmentVariable("PATH"));
-    terminal.setProcessEnvironment(bare);
-    terminal.start("bash", {"-c", exportLines(said) +
-                                      "xdotool search --sync --onlyvisible --classname "
-                                      "'^kestrel$' >/dev/null || exit 1\n"
-                                      "for w in $(xwininfo -root -children | awk '/^ +0x/ "
-                                      "{ print $1 }'); do\n"
-                                      "  xwininfo -id $w | grep -q IsViewable && xprop -id $w "
-                                      "WM_CLASS | cut -d'\"' -f2\n"
-                                      "done\n"});
+    startTerminal(terminal, said,
+                  "xdotool search --sync --onlyvisible --classname '^kestrel$' >/dev/null || "
+                  "exit 1\n"
+                  "for w in $(xwininfo -root -children | awk '/^ +0x/ { print $1 }'); do\n"
+                  "  xwininfo -id $w | grep -q IsViewable && xprop -id $w WM_CLASS | "
+                  "cut -d'\"' -f2\n"
+                  "done\n");
     QVERIFY(terminal.waitForFinished(30000));
     QVERIFY(::kill(-pid_t(script.processId()), SIGINT) == 0);
     QVERIFY(script.waitForFinished(30000));
