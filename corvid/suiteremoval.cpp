@@ -159,27 +159,50 @@ Keep recordStays(const QByteArray &midletNumber)
     };
 }
 
+// Bytes read from fd, through interruptions.
+Read readFrom(int fd)
+{
+    return [fd](char *to, qsizetype room) {
+        ssize_t n;
+        do {
+            n = ::read(fd, to, size_t(room));
+        } while (n < 0 && errno == EINTR);
+        return qsizetype(n);
+    };
+}
+
 // A rewrite of one file of a storage area, written aside first and put in place by commit().
+// The file streams from the descriptor checked straight into the companion, block by block.
 class PendingRewrite
 {
 public:
     PendingRewrite(StorageArea::Area area, const QString &handsetFile, int lineCount,
                    const Keep &keep)
-        : file(StorageArea::read(area, handsetFile))
     {
-        if (file.outcome == StorageArea::Outcome::Missing)
-            return;
-        if (file.outcome != StorageArea::Outcome::Done) {
+        bool droppedAny = false;
+        file =
+            StorageArea::read(area, handsetFile, [&](int fd, const StorageArea::AreaFile &checked) {
+                // Through the folder held since the file was checked, so the file replaced is
+                // that one.
+                companion = std::make_unique<FileReplace::Companion>(
+                    checked.folder.pathTo(checked.name), FileReplace::AtLink::Replace,
+                    &checked.status);
+                // A file that cannot be replaced fails only when it holds the suite.
+                const bool replaceable = companion->isGood();
+                const Filtered result = filterUnits(
+                    readFrom(fd),
+                    [&](QByteArrayView bytes) { return !replaceable || companion->write(bytes); },
+                    lineCount, keep, readBlockSize);
+                droppedAny = result.droppedAny;
+                return result.whole && (replaceable || !droppedAny);
+            });
+        if (file.outcome == StorageArea::Outcome::Done && droppedAny)
+            state = Change::Done;
+        else if (file.outcome != StorageArea::Outcome::Missing &&
+                 file.outcome != StorageArea::Outcome::Done)
             state = Change::Failed;
-            return;
-        }
-        const QByteArray kept = filtered(file.content, lineCount, keep, readBlockSize);
-        if (kept.size() == file.content.size())
-            return;
-        // Through the folder held since the file was checked, so the file replaced is that one.
-        companion = std::make_unique<FileReplace::Companion>(
-            file.folder.pathTo(file.name), FileReplace::AtLink::Replace, &file.status);
-        state = companion->isGood() && companion->write(kept) ? Change::Done : Change::Failed;
+        if (state != Change::Done)
+            companion.reset(); // nothing to put in place: the companion goes
     }
 
     Change prepared() const { return state; }

@@ -224,6 +224,22 @@ QString HeldFolder::pathTo(const QByteArray &name) const
 
 AreaFile read(Area area, const QString &handsetFile)
 {
+    QByteArray content;
+    AreaFile file = read(area, handsetFile, [&content](int fd, const AreaFile &) {
+        QFile reader;
+        if (!reader.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return false;
+        content = reader.readAll();
+        return reader.error() == QFileDevice::NoError;
+    });
+    if (file.outcome == Outcome::Done)
+        file.content = std::move(content);
+    return file;
+}
+
+AreaFile read(Area area, const QString &handsetFile,
+              const std::function<bool(int fd, const AreaFile &file)> &consume)
+{
     AreaFile file;
     const int fd = RegularFile::open(handsetPath(handsetFile));
     if (fd < 0) {
@@ -244,17 +260,9 @@ AreaFile read(Area area, const QString &handsetFile)
                !sameFile(file.status, named)) {
         file.outcome = Outcome::Outside;
     } else {
-        QFile reader;
-        if (reader.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle)) {
-            file.content = reader.readAll();
-            file.outcome = reader.error() == QFileDevice::NoError ? Outcome::Done : Outcome::Failed;
-        } else {
-            file.outcome = Outcome::Failed;
-        }
+        file.outcome = consume(fd, file) ? Outcome::Done : Outcome::Failed;
     }
     ::close(fd);
-    if (file.outcome != Outcome::Done)
-        file.content.clear();
     return file;
 }
 

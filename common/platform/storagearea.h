@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
+
 #include <sys/stat.h>
 
 // The two storage areas of the handset, kept apart by what paths resolve to when the suite
@@ -69,6 +71,10 @@ struct AreaFile {
 // Reads a regular file at a handset path (of at most RegularFile::maxBytes) when it resolves
 // inside the area.
 AreaFile read(Area area, const QString &handsetFile);
+// The same, but the checked file is given to consume open as fd (beside what was found of it,
+// content left empty) in place of being read: Done when consume returns true, else Failed.
+AreaFile read(Area area, const QString &handsetFile,
+              const std::function<bool(int fd, const AreaFile &file)> &consume);
 
 // Deletes a held folder with everything in it, each entry through the descriptor of the folder
 // above it, links removed and never followed. goesFirst (a path below the folder, or empty)

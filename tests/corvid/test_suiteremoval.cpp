@@ -705,6 +705,36 @@ private Q_SLOTS:
         QCOMPARE(tree.read(registry), head + keptRecords);
     }
 
+    // A file that does not hold the suite is left alone where it cannot be replaced (a locked
+    // card, a read-only folder), and the rest of the removal goes on; one that holds it fails.
+    void aReadOnlyFileFailsOnlyWhenItHoldsTheSuite_data()
+    {
+        QTest::addColumn<bool>("holdsTheSuite");
+        QTest::newRow("without the suite") << false;
+        QTest::newRow("with the suite") << true;
+    }
+    void aReadOnlyFileFailsOnlyWhenItHoldsTheSuite()
+    {
+        QFETCH(bool, holdsTheSuite);
+        const QByteArray index = indexLine("00001", "Keep", "/x") +
+                                 (holdsTheSuite ? indexLine("99999", "Gone", "/y") : QByteArray());
+        const QByteArray kept = record("keep", "00001");
+        FixtureTree tree({{phoneIndex, index}, {installedDB, record("gone", "99999") + kept}});
+        const ReadOnlyFolder indexFolder(tree.file(QFileInfo(phoneIndex).path()));
+        if (!indexFolder.isReadOnly())
+            QSKIP(qPrintable(indexFolder.whyNot()));
+        const SuiteRemoval::Cleared cleared =
+            SuiteRemoval::clearReg("99999", SuiteRemoval::Phone, cardId);
+        QCOMPARE(tree.read(phoneIndex), index);
+        if (holdsTheSuite) {
+            QCOMPARE(cleared.index, SuiteRemoval::Change::Failed);
+        } else {
+            QCOMPARE(cleared.index, SuiteRemoval::Change::Unchanged);
+            QCOMPARE(cleared.registry, SuiteRemoval::Change::Done);
+            QCOMPARE(tree.read(installedDB), kept);
+        }
+    }
+
     // An export onto a full disk fails, leaving the export folder as it was: an older copy
     // whole, no cut copy, no companion.
     void anExportOntoAFullDiskLeavesTheFolderAsItWas_data()

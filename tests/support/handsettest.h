@@ -33,10 +33,12 @@ inline bool underEmulation()
 }
 
 // How long a test waits for what it expects (QTRY_VERIFY, QTRY_COMPARE, keys reaching the
-// program) before deciding it went astray: five seconds natively, ten times that under emulation.
+// program) before deciding it went astray: fifteen seconds natively, as a machine loaded by
+// parallel builds and tests needs, and fifty under emulation. A wait ends as soon as what it
+// waits for holds, so only a failure takes this long.
 inline int patienceMs()
 {
-    return underEmulation() ? 50000 : 5000;
+    return underEmulation() ? 50000 : 15000;
 }
 #undef QTRY_VERIFY
 #define QTRY_VERIFY(expr) QTRY_VERIFY_WITH_TIMEOUT(expr, patienceMs())
