@@ -805,6 +805,9 @@ void TestSession::theProgramStartsOverTheHandsetInUse()
     QVERIFY(::kill(-pid_t(script.processId()), SIGINT) == 0);
     QVERIFY(script.waitForFinished(30000));
     QCOMPARE(terminal.readAllStandardOutput(), "kestrel\nkvm\nflowplayer\nphone\n");
+    if (underEmulation())
+        QSKIP("the first list is not comparable under emulation: each process's command line in "
+              "/proc starts with the emulator's");
     QCOMPARE(read(state("/first-list")),
              "row: /usr/SYSjava/kvm -launch 00001 \nrow: FLOWPLAYER\nrow: alarmd\n");
 }
