@@ -17,6 +17,7 @@
 #include "model/processscan.h"
 #include "platform/channels.h"
 #include "platform/handsetkeys.h"
+#include "platform/qcopchannel.h"
 #include "platform/visiblename.h"
 #include "ui/favourites.h"
 #include "ui/infopanel.h"
@@ -40,6 +41,8 @@
 #include <QLineEdit>
 #include <QTime>
 #include <QTimer>
+
+#include <memory>
 
 namespace
 {
@@ -347,17 +350,31 @@ void Kestrel::minimizeAll(bool raisePhone)
 
 void Kestrel::showApp(int pid)
 {
-    // The system hands its return to idle on to every application, this one too; the raise
-    // goes after it, so that the raised application ends in front of the idle screen. The
-    // idle screen is not raised: its raise and the application's would reach the screen in
-    // either order, leaving the idle screen in front as often as not.
+    // The system hands its return to idle on to every application; the raise goes once the
+    // chosen one has been handed its copy (heard here too, as every listener of its channel
+    // hears it), so that the raised application ends in front of the idle screen. Waiting for
+    // this one's own copy is not enough: the chosen one's may be handed on after it. One
+    // without a channel is handed none: then this one's own copy is waited for. The idle
+    // screen is not raised: its raise and the application's would reach the screen in either
+    // order, leaving the idle screen in front as often as not.
     const bool idleAnnounced = settings.sendGoToIDLE && QCopChannel::isRegistered(Channel::system);
     bool idleReached = false;
     QEventLoop wait;
-    connect(ZApplication::instance(), &ZApplication::askReturnToIdle, &wait, [&] {
+    const auto reached = [&] {
         idleReached = true;
         wait.quit();
-    });
+    };
+    const QCString chosenChannel = Channel::application(pid);
+    std::unique_ptr<QCopChannel> chosen;
+    if (idleAnnounced && QCopChannel::isRegistered(chosenChannel)) {
+        chosen = std::make_unique<QCopChannel>(chosenChannel);
+        connect(chosen.get(), &QCopChannel::received, &wait, [reached](const QCString &msg) {
+            if (msg == Message::returnToIdle)
+                reached();
+        });
+    } else {
+        connect(ZApplication::instance(), &ZApplication::askReturnToIdle, &wait, reached);
+    }
     minimizeAll(false);
     if (idleAnnounced && !idleReached) {
         QTimer::singleShot(returnToIdleWaitMs, &wait, &QEventLoop::quit);
