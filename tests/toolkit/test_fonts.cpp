@@ -1,12 +1,15 @@
 #include "handsettest.h"
 
 #include "application/zapplication.h"
+#include "look/zlook.h"
 #include "widgets/zlabel.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QScreen>
 #include <QTest>
+
+#include <fontconfig/fontconfig.h>
 
 namespace
 {
@@ -56,6 +59,19 @@ private Q_SLOTS:
         QCOMPARE(QGuiApplication::primaryScreen()->logicalDotsPerInchY(), 72.0);
         // The toolkit's own setting stays out of the environment of programs started from here.
         QVERIFY(!qEnvironmentVariableIsSet("QT_FONT_DPI"));
+    }
+
+    void theFontsAreReadWithoutTheDesktopsRules()
+    {
+        FcStrList *files = FcConfigGetConfigFiles(nullptr);
+        QVERIFY(files);
+        const FcChar8 *first = FcStrListNext(files);
+        const QString read = first ? QString::fromUtf8(reinterpret_cast<const char *>(first)) : "";
+        FcStrListDone(files);
+        QVERIFY2(read.isEmpty(), qPrintable("read " + read));
+        // The look's faces come from the system's font folders as before.
+        QCOMPARE(QFontInfo(ZLook::font()).family(), QStringLiteral("DejaVu Sans Condensed"));
+        QVERIFY(QFontInfo(ZLook::titleFont()).bold());
     }
 
     void aPointIsAPixel_data()

@@ -2,6 +2,7 @@
 
 #include "application/frontwindow.h"
 #include "application/zsystemtranslator.h"
+#include "look/handsetfonts.h"
 #include "look/zlook.h"
 #include "platform/channels.h"
 #include "platform/handsetkeys.h"
@@ -50,6 +51,7 @@ void broadcastSideKey(const QKeyEvent *event)
 
 ZApplication::ZApplication(int &argc, char **argv, Type type) : QApplication(argc, argv)
 {
+    HandsetFonts::use();
     installTranslator(new ZSystemTranslator(this));
     // Programs test channels (single instance, process scans) right after this: fill the
     // mirror of the bus names now.
