@@ -30,7 +30,8 @@ QByteArray largeText()
     return text;
 }
 
-// The floor: the whole text written to a companion, synced and renamed over the file.
+// The floor: the whole text written to a companion, synced and renamed over the file. Like a
+// settings save, it leaves the folder's sync to the system.
 bool plainRewrite(const QByteArray &path, const QByteArray &text)
 {
     const QByteArray companion = path + ".new";
