@@ -80,6 +80,6 @@ int main(int argc, char **argv)
                            [&] { floor.add(timeMs([&] { plainRewrite(floorPath, text); })); },
                        });
     printRow("ZConfig one write + flush, 20,000-line file", "ms", ours, {},
-             {"plain rewrite with fsync", floor}, {Aim::Floor, 1.5});
+             {"plain rewrite with fsync", floor}, {Aim::Floor, 1.3});
     return 0;
 }
