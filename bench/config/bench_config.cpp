@@ -30,7 +30,8 @@ QByteArray largeText()
     return text;
 }
 
-// The floor: the whole text written to a companion, synced and renamed over the file.
+// The floor: the whole text written to a companion, synced and renamed over the file. Like a
+// settings save, it leaves the folder's sync to the system.
 bool plainRewrite(const QByteArray &path, const QByteArray &text)
 {
     const QByteArray companion = path + ".new";
@@ -79,6 +80,6 @@ int main(int argc, char **argv)
                            [&] { floor.add(timeMs([&] { plainRewrite(floorPath, text); })); },
                        });
     printRow("ZConfig one write + flush, 20,000-line file", "ms", ours, {},
-             {"plain rewrite with fsync", floor}, {Aim::Floor, 1.5});
+             {"plain rewrite with fsync", floor}, {Aim::Floor, 1.3});
     return 0;
 }

@@ -9,8 +9,10 @@
 #include <QRegularExpression>
 
 #include <cerrno>
+#include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -91,6 +93,9 @@ public:
     QByteArray bytes() const;
 
 private:
+    // The file's bytes in order, as few pieces as the lines allow.
+    std::vector<QByteArrayView> pieces() const;
+
     using Section = QList<QByteArray>;
     struct Group {
         QString name;
@@ -247,21 +252,60 @@ bool IniText::set(const QString &group, const QString &key, const QString &value
     return true;
 }
 
+// Lines still as read lie in m_data in their order, each followed by its line break there, so
+// a run of them is one piece of m_data; a rewritten line and the break after it are pieces of
+// their own. No other buffer holds an address inside m_data, so a line that starts where the
+// last piece of m_data ends is the next line read.
+std::vector<QByteArrayView> IniText::pieces() const
+{
+    static const char lineBreak = '\n';
+    const char *const dataBegin = m_data.constData();
+    const char *const dataEnd = dataBegin + m_data.size();
+    std::vector<QByteArrayView> pieces;
+    const char *runBegin = dataBegin; // the piece of m_data being gathered
+    const char *runEnd = dataBegin;
+    const auto endRun = [&] {
+        if (runEnd != runBegin)
+            pieces.emplace_back(runBegin, runEnd);
+    };
+    for (const Section &s : m_sections) {
+        for (const QByteArray &line : s) {
+            const char *const lineEnd = line.constData() + line.size();
+            if (line.constData() != runEnd) {
+                endRun();
+                const bool read = std::less_equal<const char *>()(dataBegin, line.constData()) &&
+                                  std::less<const char *>()(line.constData(), dataEnd);
+                runBegin = runEnd = read ? line.constData() : nullptr;
+            }
+            if (runEnd && lineEnd < dataEnd) {
+                runEnd = lineEnd + 1;
+                continue;
+            }
+            endRun();
+            pieces.emplace_back(line.constData(), line.size());
+            pieces.emplace_back(&lineBreak, 1);
+            runBegin = runEnd = nullptr;
+        }
+    }
+    endRun();
+    if (!m_finalNewline && !pieces.empty()) {
+        pieces.back().chop(1);
+        if (pieces.back().isEmpty())
+            pieces.pop_back();
+    }
+    return pieces;
+}
+
 QByteArray IniText::bytes() const
 {
+    const std::vector<QByteArrayView> parts = pieces();
     qsizetype size = 0;
-    for (const Section &s : m_sections) {
-        for (const QByteArray &line : s)
-            size += line.size() + 1;
-    }
+    for (const QByteArrayView part : parts)
+        size += part.size();
     QByteArray data;
     data.reserve(size);
-    for (const Section &s : m_sections) {
-        for (const QByteArray &line : s)
-            data.append(line).append('\n');
-    }
-    if (!m_finalNewline && !data.isEmpty())
-        data.chop(1);
+    for (const QByteArrayView part : parts)
+        data.append(part);
     return data;
 }
 

@@ -344,6 +344,26 @@ private Q_SLOTS:
         QTest::newRow("line breaks in a value")
             << QByteArray("[G]\n") << QStringList{"G", "K", "x\n[Evil]\r\nk = v"}
             << QByteArray("[G]\nK = x [Evil]  k = v\n");
+        QTest::newRow("last line without a break, changed")
+            << QByteArray("[G]\nA = 1\nB = 2") << QStringList{"G", "B", "3"}
+            << QByteArray("[G]\nA = 1\nB = 3");
+        QTest::newRow("key after a last line without a break")
+            << QByteArray("[G]\nA = 1") << QStringList{"G", "B", "2"}
+            << QByteArray("[G]\nA = 1\nB = 2\n");
+        QTest::newRow("lines changed twice before the flush")
+            << QByteArray("\xEF\xBB\xBF[G]\nA = 1\n\n; kept\n[H]\nB = 2\nC = 3\n")
+            << QStringList{"G", "A", "5", //
+                           "H", "B", "6", //
+                           "H", "N", "x", //
+                           "H", "B", "7", //
+                           "H", "N", "y"}
+            << QByteArray("\xEF\xBB\xBF[G]\nA = 5\n\n; kept\n[H]\nB = 7\nC = 3\nN = y\n");
+        QTest::newRow("blank lines around a change")
+            << QByteArray("\n\n[G]\n\nK = 1\n\n\n") << QStringList{"G", "K", "2"}
+            << QByteArray("\n\n[G]\n\nK = 2\n\n\n");
+        QTest::newRow("a value set back")
+            << QByteArray("[G]\nK = v\nL = 1\n") << QStringList{"G", "K", "w", "G", "K", "v"}
+            << QByteArray("[G]\nK = v\nL = 1\n");
     }
     void rewrite()
     {
