@@ -78,14 +78,9 @@ int ZOptionsMenu::insertItem(const QString &text, const QPixmap *icon, QObject *
 int ZOptionsMenu::insertItem(const QString &text, const QString &iconFile, QObject *receiver,
                              const char *member, bool enabled, int id, int index)
 {
-    Item item;
-    item.id = id;
-    item.text = text;
+    Item item = actionItem(text, receiver, slotCall(receiver, member), enabled, id);
     item.iconFile = iconFile;
-    item.receiver = receiver;
-    item.action = slotCall(receiver, member);
-    item.enabled = enabled;
-    return insert(item, index);
+    return insert(std::move(item), index);
 }
 
 const QPixmap &ZOptionsMenu::iconOf(const Item &item)
@@ -97,18 +92,31 @@ const QPixmap &ZOptionsMenu::iconOf(const Item &item)
     return item.icon;
 }
 
-int ZOptionsMenu::insertAction(const QString &text, const QPixmap *icon, QObject *context,
-                               std::function<void()> action, bool enabled, int id, int index)
+bool ZOptionsMenu::anyIcon() const
+{
+    return std::any_of(items.cbegin(), items.cend(),
+                       [](const Item &item) { return !iconOf(item).isNull(); });
+}
+
+ZOptionsMenu::Item ZOptionsMenu::actionItem(const QString &text, QObject *context,
+                                            std::function<void()> action, bool enabled, int id)
 {
     Item item;
     item.id = id;
     item.text = text;
-    if (icon)
-        item.icon = *icon;
     item.receiver = context;
     item.action = std::move(action);
     item.enabled = enabled;
-    return insert(item, index);
+    return item;
+}
+
+int ZOptionsMenu::insertAction(const QString &text, const QPixmap *icon, QObject *context,
+                               std::function<void()> action, bool enabled, int id, int index)
+{
+    Item item = actionItem(text, context, std::move(action), enabled, id);
+    if (icon)
+        item.icon = *icon;
+    return insert(std::move(item), index);
 }
 
 int ZOptionsMenu::insertItem(const QString &text, ZOptionsMenu *subMenu, const QPixmap *icon,
@@ -267,14 +275,10 @@ void ZOptionsMenu::ensureCurrentVisible()
 void ZOptionsMenu::placeIn(QWidget *win)
 {
     const QFontMetrics fm(font());
-    bool anyIcon = false;
     int textWidth = 0;
-    for (const Item &item : items) {
-        if (!iconOf(item).isNull())
-            anyIcon = true;
+    for (const Item &item : items)
         textWidth = std::max(textWidth, fm.horizontalAdvance(item.text));
-    }
-    const int iconWidth = anyIcon ? ZLook::IconCell + spacing : 0;
+    const int iconWidth = anyIcon() ? ZLook::IconCell + spacing : 0;
     const int w =
         qBound(120, textWidth + iconWidth + 2 * ZLook::Margin + 2 * Frame + 16, win->width() - 8);
     const int bottom = win->height() - ZLook::SoftKeyHeight - 1;
@@ -417,11 +421,7 @@ void ZOptionsMenu::paintEvent(QPaintEvent *)
     QPainter p(this);
     ZLook::drawMenuPanel(p, rect());
     p.setClipRect(inside());
-    bool anyIcon = false;
-    for (const Item &item : items) {
-        if (!iconOf(item).isNull())
-            anyIcon = true;
-    }
+    const bool iconColumn = anyIcon();
     for (int i = 0; i < items.size(); ++i) {
         const Item &item = items.at(i);
         const QRect row = rowRect(i);
@@ -435,13 +435,13 @@ void ZOptionsMenu::paintEvent(QPaintEvent *)
         if (lit)
             ZLook::drawHighlight(p, row);
         int x = row.left() + ZLook::Margin;
-        if (anyIcon) {
-            if (!item.icon.isNull()) {
+        if (iconColumn) {
+            if (const QPixmap &picture = iconOf(item); !picture.isNull()) {
                 const QPixmap icon =
-                    item.icon.width() > ZLook::IconCell || item.icon.height() > ZLook::IconCell
-                        ? item.icon.scaled(ZLook::IconCell, ZLook::IconCell, Qt::KeepAspectRatio,
-                                           Qt::SmoothTransformation)
-                        : item.icon;
+                    picture.width() > ZLook::IconCell || picture.height() > ZLook::IconCell
+                        ? picture.scaled(ZLook::IconCell, ZLook::IconCell, Qt::KeepAspectRatio,
+                                         Qt::SmoothTransformation)
+                        : picture;
                 p.drawPixmap(x + (ZLook::IconCell - icon.width()) / 2,
                              row.top() + (row.height() - icon.height()) / 2, icon);
             }

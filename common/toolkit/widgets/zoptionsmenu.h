@@ -86,10 +86,14 @@ private:
         bool enabled = true;
         bool separator = false;
     };
+    static Item actionItem(const QString &text, QObject *context, std::function<void()> action,
+                           bool enabled, int id);
     int insertAction(const QString &text, const QPixmap *icon, QObject *context,
                      std::function<void()> action, bool enabled, int id, int index);
     int insert(Item item, int index);
     static const QPixmap &iconOf(const Item &item);
+    // Whether an item has an icon, which gives every row an icon column.
+    bool anyIcon() const;
     int itemHeight(const Item &item) const;
     int itemTop(int index) const;
     int contentHeight() const;
